@@ -1,0 +1,33 @@
+#include "http_server.h"
+
+#include <chrono>
+
+namespace tlv::test {
+
+HttpServer::HttpServer() {
+    // The logger sees every request once its body has been read and it has been answered.
+    _server.set_logger([this](const httplib::Request& request, const httplib::Response&) {
+        std::lock_guard lock(_mutex);
+        _received.push_back({request.method, request.path, request.headers, request.body});
+    });
+}
+
+HttpServer::~HttpServer() {
+    if (_thread.joinable()) {
+        _server.stop();
+        _thread.join();
+    }
+}
+
+void HttpServer::start() {
+    _port = _server.bind_to_any_port("127.0.0.1");
+    _thread = std::thread([this] { _server.listen_after_bind(); });
+    while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+std::vector<HttpServer::Received> HttpServer::received() const {
+    std::lock_guard lock(_mutex);
+    return _received;
+}
+
+}  // namespace tlv::test

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
+
+namespace tlv::test {
+
+// cpp-httplib serving on a free loopback port in this process, recording what it receives.
+class HttpServer {
+public:
+    struct Received {
+        std::string method;
+        std::string path;
+        httplib::Headers headers;
+        std::string body;
+    };
+
+    HttpServer();
+    ~HttpServer();
+
+    httplib::Server& routes() { return _server; }
+    void start();
+    int port() const { return _port; }
+    std::string origin() const { return "http://127.0.0.1:" + std::to_string(_port); }
+
+    std::vector<Received> received() const;
+
+private:
+    httplib::Server _server;
+    std::thread _thread;
+    int _port = 0;
+    mutable std::mutex _mutex;
+    std::vector<Received> _received;
+};
+
+}  // namespace tlv::test

@@ -1,0 +1,192 @@
+#include "api.h"
+
+#include "origin.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QTimer>
+
+namespace tlv {
+namespace {
+
+QString& appIdStorage() {
+    static QString appId;
+    return appId;
+}
+
+// Network-layer failures (refused, reset, time-out, TLS, cancelled): no usable answer arrived, even
+// when a status line had been read. Other error codes only restate the HTTP status.
+bool isTransportError(QNetworkReply::NetworkError error) {
+    return int(error) >= 1 && int(error) <= 99;
+}
+
+std::optional<int> answeredStatus(QNetworkReply* reply) {
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || isTransportError(reply->error())) return std::nullopt;
+    return status.toInt();
+}
+
+ApiResult resultOf(QNetworkReply* reply) {
+    const auto status = answeredStatus(reply);
+    if (!status) return {};
+    const auto text = decodeBody(reply->readAll(), reply->rawHeader("Content-Type"));
+    if (!text) return {};
+    if (text->isEmpty()) return {*status, nullptr};
+    Json body = Json::parse(text->toUtf8().toStdString(), nullptr, /*allow_exceptions=*/false);
+    if (body.is_discarded()) body = nullptr;
+    return {*status, std::move(body)};
+}
+
+}  // namespace
+
+Api::Api(QString base, std::optional<QString> token, QObject* parent)
+    : Api(std::move(base), std::move(token), Limits{}, parent) {}
+
+Api::Api(QString base, std::optional<QString> token, Limits limits, QObject* parent)
+    : QObject(parent),
+      _base(std::move(base)),
+      _token(std::move(token)),
+      _limits(limits),
+      _client(new QNetworkAccessManager(this)) {}
+
+Api::~Api() = default;
+
+void Api::setAppId(const QString& appId) {
+    appIdStorage() = appId;
+}
+QString Api::appId() {
+    return appIdStorage();
+}
+
+Api::Target Api::targetFor(const QString& path) const {
+    const QString text = path.startsWith(QLatin1String("http")) ? path : _base + path;
+    Target target{QUrl(text), {}};
+    const QString host = target.url.host();
+    if (host.endsWith(QLatin1String(".localhost"))) {
+        QString header = host;
+        const int port = target.url.port();
+        if (port != -1 && port != defaultPort(target.url.scheme()))
+            header += QLatin1Char(':') + QString::number(port);
+        target.hostHeader = header.toUtf8();
+        target.url.setHost(QStringLiteral("127.0.0.1"));
+    }
+    return target;
+}
+
+QNetworkRequest Api::requestFor(const QString& path) const {
+    const Target target = targetFor(path);
+    QNetworkRequest request(target.url);
+    request.setRawHeader("Accept", "application/json");
+    request.setRawHeader("Content-Type", "application/json");
+    request.setRawHeader("X-TLV-App", appId().toUtf8());
+    // A full URL elsewhere (a document host, say) never receives the academy's session token.
+    const auto academyOrigin = webOrigin(_base);
+    if (_token && academyOrigin &&
+        webOrigin(path.startsWith(QLatin1String("http")) ? path : _base + path) == academyOrigin)
+        request.setRawHeader("X-Session-Token", _token->toUtf8());
+    if (!target.hostHeader.isEmpty()) request.setRawHeader("Host", target.hostHeader);
+    // The token header is the only credential: no cookies in either direction.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    return request;
+}
+
+QNetworkReply* Api::start(const QByteArray& method, const QNetworkRequest& request,
+                          const QByteArray& payload) {
+    if (method == "GET") return _client->get(request);
+    if (method == "DELETE") return _client->deleteResource(request);
+    return _client->sendCustomRequest(request, method, payload);
+}
+
+void Api::watchHead(QNetworkReply* reply, std::chrono::milliseconds limit) {
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort);
+    // The limit covers the status line and headers only; a slow body is waited for.
+    connect(reply, &QNetworkReply::metaDataChanged, timer, &QTimer::stop);
+    connect(reply, &QNetworkReply::finished, timer, &QTimer::stop);
+    timer->start(limit);
+}
+
+void Api::send(const QByteArray& method, const QString& path, const std::optional<Json>& body, Done done) {
+    const QByteArray payload = body ? QByteArray::fromStdString(dumpJson(*body)) : QByteArray();
+    QNetworkReply* reply = start(method, requestFor(path), payload);
+    watchHead(reply, _limits.head);
+    const bool watchesSignOut = hasToken() && !path.startsWith(QLatin1String("/_allauth/"));
+    connect(reply, &QNetworkReply::finished, this, [this, reply, done = std::move(done), watchesSignOut] {
+        reply->deleteLater();
+        const ApiResult result = resultOf(reply);
+        const QPointer<Api> self(this);
+        done(result);
+        if (self && watchesSignOut && (result.status() == 401 || result.status() == 403) &&
+            isSignedOutBody(result.body()))
+            emit signedOut();
+    });
+}
+
+void Api::get(const QString& path, const QObject* receiver, std::function<void(const ApiResult&)> done) {
+    send("GET", path, std::nullopt, Done(receiver, std::move(done)));
+}
+
+void Api::post(const QString& path, const std::optional<Json>& body, const QObject* receiver,
+               std::function<void(const ApiResult&)> done) {
+    send("POST", path, body, Done(receiver, std::move(done)));
+}
+
+void Api::del(const QString& path, const QObject* receiver, std::function<void(const ApiResult&)> done) {
+    send("DELETE", path, std::nullopt, Done(receiver, std::move(done)));
+}
+
+void Api::download(const QString& path, const QObject* receiver,
+                   std::function<void(const std::optional<QByteArray>&)> done) {
+    QNetworkReply* reply = start("GET", requestFor(path), {});
+    watchHead(reply, _limits.downloadHead);
+    connect(reply, &QNetworkReply::finished, this, [reply, done = Downloaded(receiver, std::move(done))] {
+        reply->deleteLater();
+        const auto status = answeredStatus(reply);
+        if (status == 200)
+            done(reply->readAll());
+        else
+            done(std::nullopt);
+    });
+}
+
+bool isSignedOutBody(const Json& body) {
+    const auto detail = textField(body, "detail");
+    if (!detail) return false;
+    const QString lower = detail->toLower();
+    return lower.contains(QLatin1String("authentication credentials")) ||
+           lower.contains(QLatin1String("not authenticated")) || lower.contains(QLatin1String("session"));
+}
+
+std::optional<QString> decodeBody(const QByteArray& bytes, const QByteArray& contentType) {
+    const QList<QByteArray> parts = contentType.split(';');
+    const QByteArray mime = parts.value(0).trimmed().toLower();
+    QByteArray charset;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray param = parts[i].trimmed();
+        if (param.toLower().startsWith("charset=")) {
+            charset = param.mid(8).trimmed();
+            if (charset.size() >= 2 && charset.startsWith('"') && charset.endsWith('"'))
+                charset = charset.mid(1, charset.size() - 2);
+        }
+    }
+
+    auto encoding = QStringConverter::Latin1;
+    if (!charset.isEmpty()) {
+        const auto named = QStringConverter::encodingForName(charset.constData());
+        if (named && *named != QStringConverter::System) encoding = *named;
+    } else if (mime == "application/json") {
+        encoding = QStringConverter::Utf8;
+    }
+
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) return std::nullopt;
+    return text;
+}
+
+}  // namespace tlv

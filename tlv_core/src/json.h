@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+namespace tlv {
+
+// Server answers keep their key order (error texts and page layouts depend on it).
+using Json = nlohmann::ordered_json;
+
+inline QString toQString(const std::string& utf8) {
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+inline std::string toStdString(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+// The value under `key` when `object` is an object holding it, else nullptr. Never throws.
+const Json* field(const Json& object, const char* key);
+
+// The text under `key`, or nothing when the key is missing or holds another type.
+std::optional<QString> textField(const Json& object, const char* key);
+
+// Serialises without ever throwing (invalid UTF-8 in strings is replaced).
+std::string dumpJson(const Json& value);
+
+}  // namespace tlv

@@ -1,0 +1,33 @@
+#include "platform/settings_preferences.h"
+
+namespace tlv {
+
+SettingsPreferences::SettingsPreferences()
+    : _settings(std::make_unique<QSettings>(QSettings::UserScope, QStringLiteral("Tilavo"),
+                                            QStringLiteral("Tilavo Teacher"))) {}
+
+SettingsPreferences::SettingsPreferences(const QString& iniPath)
+    : _settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
+
+std::optional<QString> SettingsPreferences::read(const QString& key) {
+    const QVariant value = _settings->value(key);
+    if (!value.isValid()) return std::nullopt;
+    return value.toString();
+}
+
+bool SettingsPreferences::write(const QString& key, const QString& value) {
+    _settings->setValue(key, value);
+    return flushed();
+}
+
+bool SettingsPreferences::remove(const QString& key) {
+    _settings->remove(key);
+    return flushed();
+}
+
+bool SettingsPreferences::flushed() {
+    _settings->sync();
+    return _settings->status() == QSettings::NoError;
+}
+
+}  // namespace tlv

@@ -1,0 +1,319 @@
+#include "demo_academy.h"
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <stdexcept>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+namespace demo {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kNotSignedIn = "Authentication credentials were not provided or are invalid.";
+
+void reply(httplib::Response& response, int status, const Json& body) {
+    response.status = status;
+    response.set_content(body.dump(), "application/json");
+}
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+std::string trimmed(const std::string& text) {
+    const auto begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string::npos) return {};
+    return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
+}
+
+std::string randomToken() {
+    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device source;
+    std::uniform_int_distribution<int> pick(0, int(sizeof(kAlphabet)) - 2);
+    std::string token(32, ' ');
+    for (char& c : token) c = kAlphabet[pick(source)];
+    return token;
+}
+
+Json flows(bool pendingCode) {
+    Json list = Json::array({{{"id", "login"}}, {{"id", "signup"}}});
+    if (pendingCode)
+        list.push_back(
+            {{"id", "mfa_authenticate"}, {"is_pending", true}, {"types", {"recovery_codes", "totp"}}});
+    return list;
+}
+
+Json fieldError(const std::string& message, const std::string& code, const std::string& param) {
+    return {{"status", 400},
+            {"errors", Json::array({{{"message", message}, {"code", code}, {"param", param}}})}};
+}
+
+long long nowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+Json signedIn(const Account& account, const std::string& token, bool withCode) {
+    Json methods = Json::array({{{"method", "password"}, {"at", nowSeconds()}, {"email", account.email}}});
+    if (withCode) methods.push_back({{"method", "mfa"}, {"at", nowSeconds()}, {"type", "totp"}});
+    return {{"status", 200},
+            {"data",
+             {{"user",
+               {{"id", account.id},
+                {"display", account.fullName},
+                {"has_usable_password", true},
+                {"email", account.email}}},
+              {"methods", methods}}},
+            {"meta", {{"is_authenticated", true}, {"session_token", token}}}};
+}
+
+// The JSON object of a request body, or nothing when it is not an object.
+std::optional<Json> objectBody(const httplib::Request& request) {
+    Json body = Json::parse(request.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) return std::nullopt;
+    return body;
+}
+
+std::string textIn(const Json& object, const char* key) {
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+DemoAcademy::DemoAcademy() : _server(std::make_unique<httplib::Server>()) {
+    routeLookup();
+    routeAccounts();
+    routeAdmin();
+}
+
+DemoAcademy::~DemoAcademy() {
+    stop();
+}
+
+int DemoAcademy::start(int port) {
+    const int bound = port == 0 ? _server->bind_to_any_port("127.0.0.1")
+                                : (_server->bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound <= 0) throw std::runtime_error("cannot bind 127.0.0.1:" + std::to_string(port));
+    _port = bound;
+    _thread = std::thread([this] { _server->listen_after_bind(); });
+    while (!_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return _port;
+}
+
+void DemoAcademy::stop() {
+    if (_thread.joinable()) {
+        _server->stop();
+        _thread.join();
+    }
+}
+
+std::string DemoAcademy::lookupOrigin() const {
+    return "http://127.0.0.1:" + std::to_string(_port);
+}
+
+std::string DemoAcademy::academyOrigin(const std::string& hostLabel) const {
+    return "http://" + hostLabel + ".localhost:" + std::to_string(_port);
+}
+
+int DemoAcademy::activeSessions(const std::string& email) const {
+    std::lock_guard lock(_mutex);
+    return int(std::count_if(_sessions.begin(), _sessions.end(),
+                             [&](const auto& entry) { return entry.second.email == lower(email); }));
+}
+
+int DemoAcademy::expireSessions(const std::string& email) {
+    std::lock_guard lock(_mutex);
+    int ended = 0;
+    for (auto it = _sessions.begin(); it != _sessions.end();) {
+        if (it->second.email == lower(email)) {
+            _endedTokens.insert(it->first);
+            it = _sessions.erase(it);
+            ++ended;
+        } else {
+            ++it;
+        }
+    }
+    return ended;
+}
+
+std::string DemoAcademy::lastLookupCode() const {
+    std::lock_guard lock(_mutex);
+    return _lastLookupCode;
+}
+
+const AcademyInfo* DemoAcademy::academyOf(const httplib::Request& request) const {
+    const std::string host = lower(request.get_header_value("Host"));
+    for (const AcademyInfo& academy : demoAcademies()) {
+        if (host == academy.hostLabel + ".localhost:" + std::to_string(_port)) return &academy;
+    }
+    return nullptr;
+}
+
+const Account* DemoAcademy::accountOf(const AcademyInfo& academy, const std::string& email) const {
+    for (const Account& account : academy.accounts) {
+        if (account.email == lower(email)) return &account;
+    }
+    return nullptr;
+}
+
+std::string DemoAcademy::newSession(const std::string& email, bool pendingCode) {
+    std::lock_guard lock(_mutex);
+    std::string token = randomToken();
+    _sessions[token] = {email, pendingCode};
+    return token;
+}
+
+std::optional<DemoAcademy::ServerSession> DemoAcademy::sessionOf(const httplib::Request& request) const {
+    std::lock_guard lock(_mutex);
+    const auto it = _sessions.find(request.get_header_value("X-Session-Token"));
+    if (it == _sessions.end()) return std::nullopt;
+    return it->second;
+}
+
+void DemoAcademy::routeLookup() {
+    _server->Get("/api/academy/verify-code/", [this](const httplib::Request& request,
+                                                     httplib::Response& response) {
+        const std::string code = trimmed(request.get_param_value("code"));
+        {
+            std::lock_guard lock(_mutex);
+            _lastLookupCode = request.get_param_value("code");
+        }
+        if (code.empty()) return reply(response, 400, {{"code", {"This field is required."}}});
+        for (const AcademyInfo& academy : demoAcademies()) {
+            if (lower(academy.code) != lower(code)) continue;
+            return reply(response, 200,
+                         {{"name", academy.name},
+                          {"login_url", academyOrigin(academy.hostLabel) + "/accounts/login/"},
+                          {"logo", academy.logo ? Json(*academy.logo) : Json(nullptr)},
+                          {"brand_color", academy.brandColor ? Json(*academy.brandColor) : Json(nullptr)}});
+        }
+        reply(response, 404, {{"detail", "No academy uses that code."}});
+    });
+}
+
+void DemoAcademy::routeAccounts() {
+    const std::string auth = "/_allauth/app/v1/auth";
+
+    _server->Post(auth + "/login", [this](const httplib::Request& request, httplib::Response& response) {
+        const AcademyInfo* academy = academyOf(request);
+        if (!academy) return reply(response, 404, {{"detail", "Not found."}});
+        if (request.has_header("X-Session-Token")) {
+            if (!sessionOf(request))
+                return reply(response, 410,
+                             {{"status", 410},
+                              {"data", {{"flows", flows(false)}}},
+                              {"meta", {{"is_authenticated", nullptr}}}});
+            return reply(response, 409,
+                         {{"status", 409},
+                          {"errors", {{{"message", "You are already signed in."}, {"code", "conflict"}}}}});
+        }
+        const Json body = objectBody(request).value_or(Json::object());
+        const std::string email = trimmed(textIn(body, "email"));
+        const std::string password = textIn(body, "password");
+        if (email.empty())
+            return reply(response, 400, fieldError("This field is required.", "required", "email"));
+        if (password.empty())
+            return reply(response, 400, fieldError("This field is required.", "required", "password"));
+
+        const Account* account = accountOf(*academy, email);
+        if (!account || account->password != password)
+            return reply(response, 400,
+                         fieldError("The email address and/or password you specified are not correct.",
+                                    "email_password_mismatch", "password"));
+        if (account->twoStepCode) {
+            const std::string pending = newSession(account->email, true);
+            return reply(response, 401,
+                         {{"status", 401},
+                          {"data", {{"flows", flows(true)}}},
+                          {"meta", {{"is_authenticated", false}, {"session_token", pending}}}});
+        }
+        reply(response, 200, signedIn(*account, newSession(account->email, false), false));
+    });
+
+    _server->Post(
+        auth + "/2fa/authenticate", [this](const httplib::Request& request, httplib::Response& response) {
+            const AcademyInfo* academy = academyOf(request);
+            if (!academy) return reply(response, 404, {{"detail", "Not found."}});
+            const auto session = sessionOf(request);
+            if (!session)
+                return reply(response, 410,
+                             {{"status", 410},
+                              {"data", {{"flows", flows(false)}}},
+                              {"meta", {{"is_authenticated", nullptr}}}});
+            const Account* account = accountOf(*academy, session->email);
+            if (!session->pendingCode || !account)
+                return reply(
+                    response, 409,
+                    {{"status", 409},
+                     {"errors", {{{"message", "No sign-in is waiting for a code."}, {"code", "conflict"}}}}});
+
+            const Json body = objectBody(request).value_or(Json::object());
+            const std::string code = textIn(body, "code");
+            if (code.empty())
+                return reply(response, 400, fieldError("This field is required.", "required", "code"));
+            if (code != account->twoStepCode && code != account->recoveryCode)
+                return reply(response, 400, fieldError("Incorrect code.", "incorrect_code", "code"));
+
+            // The pending token stops working; the signed-in session gets a new one.
+            {
+                std::lock_guard lock(_mutex);
+                const std::string old = request.get_header_value("X-Session-Token");
+                _sessions.erase(old);
+                _endedTokens.insert(old);
+            }
+            reply(response, 200, signedIn(*account, newSession(account->email, false), true));
+        });
+
+    _server->Delete(auth + "/session", [this](const httplib::Request& request, httplib::Response& response) {
+        if (!academyOf(request)) return reply(response, 404, {{"detail", "Not found."}});
+        const std::string token = request.get_header_value("X-Session-Token");
+        std::lock_guard lock(_mutex);
+        if (_sessions.erase(token) == 0)
+            return reply(response, 410,
+                         {{"status", 410},
+                          {"data", {{"flows", flows(false)}}},
+                          {"meta", {{"is_authenticated", nullptr}}}});
+        _endedTokens.insert(token);
+        // A successful sign-out answers 401: the session is no longer authenticated.
+        reply(
+            response, 401,
+            {{"status", 401}, {"data", {{"flows", flows(false)}}}, {"meta", {{"is_authenticated", false}}}});
+    });
+
+    _server->Get("/api/me/", [this](const httplib::Request& request, httplib::Response& response) {
+        const AcademyInfo* academy = academyOf(request);
+        if (!academy) return reply(response, 404, {{"detail", "Not found."}});
+        const auto session = sessionOf(request);
+        const Account* account =
+            session && !session->pendingCode ? accountOf(*academy, session->email) : nullptr;
+        if (!account) return reply(response, 401, {{"detail", kNotSignedIn}});
+        reply(response, 200,
+              {{"id", account->id},
+               {"email", account->email},
+               {"full_name", account->fullName},
+               {"role", account->role},
+               {"role_label", account->roleLabel},
+               {"academy", academy->name}});
+    });
+}
+
+void DemoAcademy::routeAdmin() {
+    // Lets a developer watch the signed-out flow: ends every session of one account.
+    _server->Post("/demo/expire-sessions",
+                  [this](const httplib::Request& request, httplib::Response& response) {
+                      const std::string email = request.get_param_value("email");
+                      if (email.empty())
+                          return reply(response, 400, {{"email", {"This field is required."}}});
+                      reply(response, 200, {{"ended", expireSessions(email)}});
+                  });
+}
+
+}  // namespace demo

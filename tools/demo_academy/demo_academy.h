@@ -1,0 +1,72 @@
+#pragma once
+
+#include "demo_data.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace demo {
+
+// A believable academy over real HTTP: the maker's academy-code lookup plus each academy's account
+// and record endpoints, on one loopback port. Academies answer only on their own host name
+// (<label>.localhost:<port>), as a real deployment with one origin per academy would.
+class DemoAcademy {
+public:
+    DemoAcademy();
+    ~DemoAcademy();
+    DemoAcademy(const DemoAcademy&) = delete;
+    DemoAcademy& operator=(const DemoAcademy&) = delete;
+
+    // Binds to 127.0.0.1 on `port` (0 picks a free one) and serves on a thread of its own.
+    // Returns the bound port; throws std::runtime_error when the port cannot be bound.
+    int start(int port = 0);
+    void stop();
+
+    int port() const { return _port; }
+    std::string lookupOrigin() const;                               // http://127.0.0.1:<port>
+    std::string academyOrigin(const std::string& hostLabel) const;  // http://<label>.localhost:<port>
+
+    // Live session tokens of an account (signed in or waiting for the two-step code).
+    int activeSessions(const std::string& email) const;
+    // Ends every session of an account, as an expiry on the server would. Returns how many ended.
+    int expireSessions(const std::string& email);
+    // The last code the lookup received, after URL decoding.
+    std::string lastLookupCode() const;
+
+private:
+    struct ServerSession {
+        std::string email;
+        bool pendingCode = false;
+    };
+
+    void routeLookup();
+    void routeAccounts();
+    void routeAdmin();
+
+    const AcademyInfo* academyOf(const httplib::Request& request) const;
+    const Account* accountOf(const AcademyInfo& academy, const std::string& email) const;
+    std::string newSession(const std::string& email, bool pendingCode);
+    std::optional<ServerSession> sessionOf(const httplib::Request& request) const;
+
+    std::unique_ptr<httplib::Server> _server;
+    std::thread _thread;
+    int _port = 0;
+
+    mutable std::mutex _mutex;
+    std::map<std::string, ServerSession> _sessions;  // token -> session
+    std::set<std::string> _endedTokens;
+    std::string _lastLookupCode;
+};
+
+}  // namespace demo

@@ -1,0 +1,56 @@
+// demo_academy --port N: serves the demo academy on 127.0.0.1 until interrupted.
+// Port 0 picks a free port; the first line printed names it.
+#include "demo_academy.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv) {
+    int port = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--port" && i + 1 < argc) {
+            port = std::atoi(argv[++i]);
+        } else {
+            std::cerr << "usage: demo_academy [--port N]\n";
+            return 2;
+        }
+    }
+
+    // Wait for the stop signal on this thread; the server's threads must not receive it.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    demo::DemoAcademy academy;
+    try {
+        academy.start(port);
+    } catch (const std::exception& error) {
+        std::cerr << "demo_academy: " << error.what() << '\n';
+        return 1;
+    }
+
+    std::cout << "demo_academy listening on " << academy.lookupOrigin() << std::endl;
+    for (const demo::AcademyInfo& info : demo::demoAcademies()) {
+        std::cout << "  academy code " << info.code << ": " << info.name << " at "
+                  << academy.academyOrigin(info.hostLabel) << '\n';
+        for (const demo::Account& account : info.accounts) {
+            std::cout << "    " << account.email << " / " << account.password << " (" << account.role;
+            if (account.twoStepCode)
+                std::cout << ", two-step code " << *account.twoStepCode << ", recovery code "
+                          << *account.recoveryCode;
+            std::cout << ")\n";
+        }
+    }
+    std::cout << "  end a teacher's sessions: curl -X POST '" << academy.lookupOrigin()
+              << "/demo/expire-sessions?email=amina@noor.example'" << std::endl;
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    academy.stop();
+    return 0;
+}
