@@ -149,7 +149,7 @@ TEST(ApiRequest, TokenStaysWithTheAcademyOrigin) {
     getFrom(api, localBase(server.port()) + QStringLiteral("/media/a.pdf"));
     getFrom(api, QStringLiteral("http://localhost:%1/elsewhere").arg(server.port()));
 
-    const auto received = server.received();
+    const auto received = server.received(3);
     ASSERT_EQ(received.size(), 3u);
     EXPECT_EQ(received[0].headers.count("X-Session-Token"), 1u);
     EXPECT_EQ(received[1].headers.count("X-Session-Token"), 1u);
@@ -168,7 +168,7 @@ TEST(ApiRequest, PostSendsCompactJsonInKeyOrder) {
 
     EXPECT_EQ(result.status(), 201);
     EXPECT_EQ(result.map().at("id"), 7);
-    const auto received = server.received();
+    const auto received = server.received(1);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].method, "POST");
     EXPECT_EQ(received[0].body, R"({"type":"leave","details":"Family wedding — 3 days","amount":null})");
@@ -183,7 +183,7 @@ TEST(ApiRequest, PostWithoutBodyAndDeleteSendNothing) {
         api.post(QStringLiteral("/api/calls/9/ring/"), std::nullopt, receiver, done);
     });
     await([&](QObject* receiver, auto done) { api.del(QStringLiteral("/api/mistakes/3/"), receiver, done); });
-    const auto received = server.received();
+    const auto received = server.received(2);
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0].method, "POST");
     EXPECT_EQ(received[0].body, "");
@@ -201,7 +201,7 @@ TEST(ApiRequest, NoCookiesAreKeptOrSent) {
     Api api(localBase(server.port()), QStringLiteral("t"));
     getFrom(api, QStringLiteral("/one/"));
     getFrom(api, QStringLiteral("/two/"));
-    const auto received = server.received();
+    const auto received = server.received(2);
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[1].headers.count("Cookie"), 0u);
 }
@@ -211,7 +211,7 @@ TEST(ApiRequest, LocalhostAcademyReachesLoopbackWithItsHostName) {
     server.next({200, "application/json", R"({"ok":true})"});
     Api api(QStringLiteral("http://noor.localhost:%1").arg(server.port()), std::nullopt);
     EXPECT_EQ(getFrom(api, QStringLiteral("/api/me/")).status(), 200);
-    const auto received = server.received();
+    const auto received = server.received(1);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].headers.find("Host")->second, "noor.localhost:" + std::to_string(server.port()));
 }
@@ -430,7 +430,7 @@ TEST(ApiDownload, OnlyExactly200GivesBytes) {
     EXPECT_FALSE(downloadFrom(api, QStringLiteral("/created")).has_value());
     EXPECT_FALSE(downloadFrom(api, QStringLiteral("/gone")).has_value());
     EXPECT_EQ(events, 0);
-    EXPECT_EQ(server.received()[0].headers.count("X-Session-Token"), 1u);
+    EXPECT_EQ(server.received(5)[0].headers.count("X-Session-Token"), 1u);
 }
 
 // --- the async idiom ---------------------------------------------------------------------------

@@ -25,9 +25,15 @@ void HttpServer::start() {
     while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-std::vector<HttpServer::Received> HttpServer::received() const {
-    std::lock_guard lock(_mutex);
-    return _received;
+std::vector<HttpServer::Received> HttpServer::received(std::size_t expected) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (;;) {
+        {
+            std::lock_guard lock(_mutex);
+            if (_received.size() >= expected || std::chrono::steady_clock::now() > deadline) return _received;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 }  // namespace tlv::test

@@ -27,7 +27,9 @@ public:
     int port() const { return _port; }
     std::string origin() const { return "http://127.0.0.1:" + std::to_string(_port); }
 
-    std::vector<Received> received() const;
+    // What has been received, once at least `expected` requests have been (or after two seconds):
+    // the log entry of a request is written just after its answer is sent.
+    std::vector<Received> received(std::size_t expected) const;
 
 private:
     httplib::Server _server;
