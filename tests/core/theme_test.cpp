@@ -1,0 +1,65 @@
+#include "theme.h"
+
+#include "fonts.h"
+#include "icons.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+
+#include <gtest/gtest.h>
+
+namespace tlv {
+namespace {
+
+TEST(Theme, BundledFaceFamiliesLoad) {
+    const QStringList families = loadAppFonts();
+    for (const char* family : {"Manrope", "Fraunces", "Amiri Quran", "lucide"})
+        EXPECT_TRUE(families.contains(QString::fromLatin1(family)))
+            << family << " in " << families.join(u',').toStdString();
+}
+
+TEST(Theme, DisplayStyleSpacingFollowsSize) {
+    const struct {
+        qreal size;
+        qreal spacing;
+    } cases[] = {{34, -0.68}, {20, -0.4}, {44, -0.88}};
+    for (const auto& c : cases) {
+        const TextStyle style = TLV::display(c.size);
+        EXPECT_NEAR(style.font.letterSpacing(), c.spacing, 1.0 / 64);  // Qt keeps 26.6 fixed point
+        EXPECT_EQ(style.font.pixelSize(), int(c.size));
+        EXPECT_EQ(style.font.family(), QStringLiteral("Fraunces"));
+        EXPECT_EQ(style.font.weight(), QFont::DemiBold);
+        EXPECT_EQ(style.color, colors::ink);
+    }
+    EXPECT_EQ(TLV::display(20, Qt::white).color, QColor(Qt::white));
+}
+
+TEST(Theme, EveryToneHasItsPair) {
+    const struct {
+        Tone tone;
+        const char* background;
+        const char* foreground;
+    } cases[] = {
+        {Tone::teal, "#e3f4f1", "#0b5f59"}, {Tone::amber, "#fef3c7", "#92400e"},
+        {Tone::red, "#fee2e2", "#991b1b"},  {Tone::green, "#dcfce7", "#166534"},
+        {Tone::blue, "#e0eaf7", "#1d4e89"}, {Tone::violet, "#ede8fd", "#6d4fd6"},
+        {Tone::grey, "#eef1f6", "#3b4766"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(toneColors(c.tone).background.name().toStdString(), c.background);
+        EXPECT_EQ(toneColors(c.tone).foreground.name().toStdString(), c.foreground);
+    }
+}
+
+TEST(Icons, EveryIconIsInTheIconFont) {
+    const QFontMetrics metrics(iconFont(18));
+    for (int i = 0; i <= int(Icon::bookOpen); ++i) {
+        const Icon icon = Icon(i);
+        const QString glyph = iconGlyph(icon);
+        ASSERT_FALSE(glyph.isEmpty()) << lucideName(icon);
+        EXPECT_TRUE(metrics.inFontUcs4(glyph.toUcs4().front())) << lucideName(icon);
+    }
+}
+
+}  // namespace
+}  // namespace tlv

@@ -1,0 +1,72 @@
+#include "icons.h"
+
+#include <QFile>
+#include <QHash>
+
+#include "fonts.h"
+#include "json.h"
+
+namespace tlv {
+namespace {
+
+// Name to code point, read once from the icon package's own table.
+const QHash<QString, char32_t>& codePoints() {
+    static const QHash<QString, char32_t> table = [] {
+        QHash<QString, char32_t> points;
+        QFile file(QStringLiteral(":/icons/codepoints.json"));
+        if (!file.open(QIODevice::ReadOnly)) return points;
+        const Json json = Json::parse(file.readAll().toStdString(), nullptr, false);
+        if (!json.is_object()) return points;
+        for (const auto& [name, point] : json.items())
+            if (point.is_number_unsigned()) points.insert(toQString(name), char32_t(point.get<unsigned>()));
+        return points;
+    }();
+    return table;
+}
+
+}  // namespace
+
+const char* lucideName(Icon icon) {
+    switch (icon) {
+        case Icon::alertCircle: return "circle-alert";
+        case Icon::arrowLeft: return "arrow-left";
+        case Icon::building: return "building-2";
+        case Icon::check: return "check";
+        case Icon::chevronDown: return "chevron-down";
+        case Icon::close: return "x";
+        case Icon::eye: return "eye";
+        case Icon::eyeOff: return "eye-off";
+        case Icon::info: return "info";
+        case Icon::inbox: return "inbox";
+        case Icon::keyRound: return "key-round";
+        case Icon::lock: return "lock";
+        case Icon::logOut: return "log-out";
+        case Icon::mail: return "mail";
+        case Icon::monitor: return "monitor";
+        case Icon::moon: return "moon";
+        case Icon::users: return "users";
+        case Icon::calendar: return "calendar";
+        case Icon::wallet: return "wallet";
+        case Icon::sparkles: return "sparkles";
+        case Icon::shieldCheck: return "shield-check";
+        case Icon::bookOpen: return "book-open";
+    }
+    return "circle";
+}
+
+QString iconGlyph(Icon icon) {
+    const auto it = codePoints().constFind(QString::fromLatin1(lucideName(icon)));
+    if (it == codePoints().constEnd()) return {};
+    const char32_t point = *it;
+    return QString::fromUcs4(&point, 1);
+}
+
+QFont iconFont(int pixelSize) {
+    loadAppFonts();
+    QFont font(QStringLiteral("lucide"));
+    font.setPixelSize(pixelSize);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+}  // namespace tlv

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace tlv {
+
+// The outline icons the app uses, each named after its Lucide glyph in icons.cpp.
+enum class Icon {
+    alertCircle,
+    arrowLeft,
+    building,
+    check,
+    chevronDown,
+    close,
+    eye,
+    eyeOff,
+    info,
+    inbox,
+    keyRound,
+    lock,
+    logOut,
+    mail,
+    monitor,
+    moon,
+    users,
+    calendar,
+    wallet,
+    sparkles,
+    shieldCheck,
+    bookOpen,
+};
+
+// The Lucide name of an icon ("moon", "eye-off", ...).
+const char* lucideName(Icon icon);
+// The character that draws the icon in the icon font; empty when the font lacks it.
+QString iconGlyph(Icon icon);
+// The icon font at `pixelSize`.
+QFont iconFont(int pixelSize);
+
+}  // namespace tlv
