@@ -1,3 +1,19 @@
 # Sources of the shared building blocks (tlv_core/src/widgets).
 target_sources(tlv_core PRIVATE
+  src/widgets/dialog.cpp
+  src/widgets/dropdown.cpp
+  src/widgets/empty_state.cpp
+  src/widgets/figure.cpp
+  src/widgets/flow_layout.cpp
+  src/widgets/hero_panel.cpp
+  src/widgets/icon_box.cpp
+  src/widgets/initial.cpp
+  src/widgets/loading_rows.cpp
+  src/widgets/notice.cpp
+  src/widgets/page_scaffold.cpp
+  src/widgets/panel.cpp
+  src/widgets/snack_bar.cpp
+  src/widgets/soft_shadow.cpp
+  src/widgets/switch.cpp
+  src/widgets/tag.cpp
 )

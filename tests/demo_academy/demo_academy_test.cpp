@@ -83,6 +83,17 @@ TEST_F(DemoAcademyServer, AnswersTheAccountInterfaceAsRealServersDo) {
               410);
 }
 
+TEST_F(DemoAcademyServer, ServesTheAcademyLogoAndNothingOutsideItsMedia) {
+    auto c = client();
+    const auto logo = c.Get("/media/noor-logo.png", academyHost());
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->status, 200);
+    EXPECT_EQ(logo->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(logo->body.substr(1, 3), "PNG");
+    EXPECT_EQ(c.Get("/media/huda-logo.png", academyHost())->status, 404);
+    EXPECT_EQ(c.Get("/media/..%2FCMakeLists.txt", academyHost())->status, 404);
+}
+
 TEST_F(DemoAcademyServer, TokensAreRandom) {
     const std::string a = login("amina@noor.example", "bismillah", 200)["meta"]["session_token"];
     const std::string b = login("amina@noor.example", "bismillah", 200)["meta"]["session_token"];

@@ -5,10 +5,23 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+QtMessageHandler defaultHandler = nullptr;
+
+// The offscreen platform says this once per top-level window; it says nothing about our code.
+void quietOffscreenNoise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()")) return;
+    if (defaultHandler) defaultHandler(type, context, message);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     tlv::TLV::applyTheme(app);
+    defaultHandler = qInstallMessageHandler(quietOffscreenNoise);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -11,9 +11,15 @@ QStringList loadAppFonts() {
     static const QStringList families = [] {
         QStringList loaded;
         const char* files[] = {
-            ":/fonts/Manrope_400Regular.ttf", ":/fonts/Manrope_500Medium.ttf",   ":/fonts/Manrope_600SemiBold.ttf",
-            ":/fonts/Manrope_700Bold.ttf",    ":/fonts/Manrope_800ExtraBold.ttf", ":/fonts/Fraunces_600SemiBold.ttf",
-            ":/fonts/Fraunces_700Bold.ttf",   ":/fonts/AmiriQuran.ttf",           ":/icons/lucide.ttf",
+            ":/fonts/Manrope_400Regular.ttf",
+            ":/fonts/Manrope_500Medium.ttf",
+            ":/fonts/Manrope_600SemiBold.ttf",
+            ":/fonts/Manrope_700Bold.ttf",
+            ":/fonts/Manrope_800ExtraBold.ttf",
+            ":/fonts/Fraunces_600SemiBold.ttf",
+            ":/fonts/Fraunces_700Bold.ttf",
+            ":/fonts/AmiriQuran.ttf",
+            ":/icons/lucide.ttf",
         };
         for (const char* file : files) {
             const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));

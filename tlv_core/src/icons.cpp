@@ -1,10 +1,10 @@
 #include "icons.h"
 
-#include <QFile>
-#include <QHash>
-
 #include "fonts.h"
 #include "json.h"
+
+#include <QFile>
+#include <QHash>
 
 namespace tlv {
 namespace {
@@ -28,28 +28,50 @@ const QHash<QString, char32_t>& codePoints() {
 
 const char* lucideName(Icon icon) {
     switch (icon) {
-        case Icon::alertCircle: return "circle-alert";
-        case Icon::arrowLeft: return "arrow-left";
-        case Icon::building: return "building-2";
-        case Icon::check: return "check";
-        case Icon::chevronDown: return "chevron-down";
-        case Icon::close: return "x";
-        case Icon::eye: return "eye";
-        case Icon::eyeOff: return "eye-off";
-        case Icon::info: return "info";
-        case Icon::inbox: return "inbox";
-        case Icon::keyRound: return "key-round";
-        case Icon::lock: return "lock";
-        case Icon::logOut: return "log-out";
-        case Icon::mail: return "mail";
-        case Icon::monitor: return "monitor";
-        case Icon::moon: return "moon";
-        case Icon::users: return "users";
-        case Icon::calendar: return "calendar";
-        case Icon::wallet: return "wallet";
-        case Icon::sparkles: return "sparkles";
-        case Icon::shieldCheck: return "shield-check";
-        case Icon::bookOpen: return "book-open";
+        case Icon::alertCircle:
+            return "circle-alert";
+        case Icon::arrowLeft:
+            return "arrow-left";
+        case Icon::building:
+            return "building-2";
+        case Icon::check:
+            return "check";
+        case Icon::chevronDown:
+            return "chevron-down";
+        case Icon::close:
+            return "x";
+        case Icon::eye:
+            return "eye";
+        case Icon::eyeOff:
+            return "eye-off";
+        case Icon::info:
+            return "info";
+        case Icon::inbox:
+            return "inbox";
+        case Icon::keyRound:
+            return "key-round";
+        case Icon::lock:
+            return "lock";
+        case Icon::logOut:
+            return "log-out";
+        case Icon::mail:
+            return "mail";
+        case Icon::monitor:
+            return "monitor";
+        case Icon::moon:
+            return "moon";
+        case Icon::users:
+            return "users";
+        case Icon::calendar:
+            return "calendar";
+        case Icon::wallet:
+            return "wallet";
+        case Icon::sparkles:
+            return "sparkles";
+        case Icon::shieldCheck:
+            return "shield-check";
+        case Icon::bookOpen:
+            return "book-open";
     }
     return "circle";
 }

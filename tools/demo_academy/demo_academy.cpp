@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 
@@ -89,9 +91,14 @@ std::string textIn(const Json& object, const char* key) {
 }  // namespace
 
 DemoAcademy::DemoAcademy() : _server(std::make_unique<httplib::Server>()) {
+    _server->set_logger([this](const httplib::Request& request, const httplib::Response&) {
+        std::lock_guard lock(_mutex);
+        ++_answered[request.path];
+    });
     routeLookup();
     routeAccounts();
     routeAdmin();
+    routeMedia();
 }
 
 DemoAcademy::~DemoAcademy() {
@@ -142,6 +149,12 @@ int DemoAcademy::expireSessions(const std::string& email) {
         }
     }
     return ended;
+}
+
+int DemoAcademy::requestsTo(const std::string& path) const {
+    std::lock_guard lock(_mutex);
+    const auto it = _answered.find(path);
+    return it == _answered.end() ? 0 : it->second;
 }
 
 std::string DemoAcademy::lastLookupCode() const {
@@ -302,6 +315,18 @@ void DemoAcademy::routeAccounts() {
                {"role", account->role},
                {"role_label", account->roleLabel},
                {"academy", academy->name}});
+    });
+}
+
+void DemoAcademy::routeMedia() {
+    // Academy images, by plain file name only.
+    _server->Get(R"(/media/([a-z0-9-]+\.png))", [this](const httplib::Request& request,
+                                                       httplib::Response& response) {
+        if (!academyOf(request)) return reply(response, 404, {{"detail", "Not found."}});
+        std::ifstream file(std::string(DEMO_MEDIA_DIR) + "/" + request.matches[1].str(), std::ios::binary);
+        if (!file) return reply(response, 404, {{"detail", "Not found."}});
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        response.set_content(bytes, "image/png");
     });
 }
 

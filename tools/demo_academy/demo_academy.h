@@ -41,6 +41,8 @@ public:
     int activeSessions(const std::string& email) const;
     // Ends every session of an account, as an expiry on the server would. Returns how many ended.
     int expireSessions(const std::string& email);
+    // How many requests for `path` (without query) have been answered so far.
+    int requestsTo(const std::string& path) const;
     // The last code the lookup received, after URL decoding.
     std::string lastLookupCode() const;
 
@@ -53,6 +55,7 @@ private:
     void routeLookup();
     void routeAccounts();
     void routeAdmin();
+    void routeMedia();
 
     const AcademyInfo* academyOf(const httplib::Request& request) const;
     const Account* accountOf(const AcademyInfo& academy, const std::string& email) const;
@@ -67,6 +70,7 @@ private:
     std::map<std::string, ServerSession> _sessions;  // token -> session
     std::set<std::string> _endedTokens;
     std::string _lastLookupCode;
+    std::map<std::string, int> _answered;  // path -> requests answered
 };
 
 }  // namespace demo

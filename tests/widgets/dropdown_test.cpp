@@ -1,0 +1,68 @@
+#include "widgets/dropdown.h"
+
+#include "pixels.h"
+#include "theme.h"
+#include "wait.h"
+
+#include <QAbstractItemView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace tlv {
+namespace {
+
+TEST(Dropdown, WhiteFieldWithTheChevronAtTheRight) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* other = new QPushButton(QStringLiteral("Elsewhere"));
+    auto* dropdown = new Dropdown;
+    dropdown->addItems({QStringLiteral("This week"), QStringLiteral("This month")});
+    column->addWidget(other);
+    column->addWidget(dropdown);
+    test::showAt(window, {300, 200});
+    other->setFocus();
+    test::settle();
+
+    QImage image = test::shot(dropdown);
+    const int w = dropdown->width();
+    const int h = dropdown->height();
+    EXPECT_EQ(image.pixelColor(w / 2, 0), colors::fieldLine);
+    EXPECT_EQ(image.pixelColor(w / 2, 4), QColor(Qt::white));
+    // The chevron: body-coloured strokes in the last 32 px.
+    const QRect arrow(w - 32, 3, 28, h - 6);
+    EXPECT_TRUE(test::sameColor(test::darkest(image, arrow), colors::body, 40))
+        << test::darkest(image, arrow).name().toStdString();
+    // The current text in ink, clear of the chevron.
+    const QRect text(10, 3, w - 50, h - 6);
+    EXPECT_TRUE(test::sameColor(test::darkest(image, text), colors::ink, 30))
+        << test::darkest(image, text).name().toStdString();
+
+    // Focus: a 2 px teal outline.
+    dropdown->setFocus();
+    test::settle();
+    image = test::shot(dropdown);
+    EXPECT_EQ(image.pixelColor(w / 2, 0), colors::teal);
+    EXPECT_EQ(image.pixelColor(w / 2, 1), colors::teal);
+    EXPECT_EQ(image.pixelColor(w / 2, 3), QColor(Qt::white));
+    EXPECT_TRUE(dropdown->view()->window()->testAttribute(Qt::WA_TranslucentBackground));
+}
+
+TEST(Dropdown, ChoosesLikeAComboBox) {
+    Dropdown dropdown;
+    dropdown.addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    test::showAt(dropdown, {200, dropdown.sizeHint().height()});
+    dropdown.showPopup();
+    test::settle();
+    EXPECT_TRUE(dropdown.view()->isVisible());
+    // A plain list with room for every row: no scroll arrows eating into it.
+    EXPECT_GE(dropdown.view()->height(), 3 * dropdown.view()->sizeHintForRow(0));
+    EXPECT_EQ(dropdown.view()->y(), 0);
+    dropdown.hidePopup();
+    dropdown.setCurrentIndex(2);
+    EXPECT_EQ(dropdown.currentText(), QStringLiteral("C"));
+}
+
+}  // namespace
+}  // namespace tlv

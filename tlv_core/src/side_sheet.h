@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+class QScrollArea;
+class QVariantAnimation;
+
+namespace tlv {
+
+// What a side sheet's builder receives: `rebuild` makes the content again from the builder, `done`
+// closes the sheet with a value.
+struct SideSheetControls {
+    std::function<void()> rebuild;
+    std::function<void(const QVariant& value)> done;
+};
+
+using SideSheetBuilder = std::function<QWidget*(const SideSheetControls& controls)>;
+
+// Opens a modal sheet at the right edge of `anyWidgetInWindow`'s window. `closed` receives the value
+// given to `done`, or nothing when the sheet was closed by a click outside, "Close panel" or Escape.
+// Returns the layer (owned by the window) so callers and tests can reach it.
+QWidget* showModalSideSheet(QWidget* anyWidgetInWindow, const QString& title, SideSheetBuilder builder,
+                            const QObject* receiver,
+                            std::function<void(const std::optional<QVariant>&)> closed);
+
+// The modal layer with its sheet; public for tests, use showModalSideSheet.
+class SideSheetLayer : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kWidth = 520;
+    static constexpr int kEnterMs = 180;
+
+    SideSheetLayer(QWidget* window, const QString& title, SideSheetBuilder builder,
+                   std::function<void(const std::optional<QVariant>&)> closed);
+
+    QWidget* sheet() const { return _sheet; }
+    QWidget* content() const { return _content; }
+    void close(const std::optional<QVariant>& value);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void rebuild();
+    void place();
+
+    SideSheetBuilder _builder;
+    std::function<void(const std::optional<QVariant>&)> _closed;
+    QWidget* _sheet;
+    QScrollArea* _scroll;
+    QWidget* _content = nullptr;
+    QVariantAnimation* _enter;
+    qreal _progress = 0;
+    bool _closing = false;
+};
+
+}  // namespace tlv

@@ -1,0 +1,58 @@
+#include "widgets/dropdown.h"
+
+#include "icons.h"
+#include "theme.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
+
+namespace tlv {
+namespace {
+
+constexpr int kChevronSize = 18;
+constexpr int kChevronRight = 14;
+
+}  // namespace
+
+Dropdown::Dropdown(QWidget* parent) : QComboBox(parent) {
+    setCursor(Qt::PointingHandCursor);
+    // A plain list under the field (not the scrolling menu some styles lay over it), with roomy rows.
+    setStyleSheet(
+        QStringLiteral("QComboBox { combobox-popup: 0; }"
+                       "QComboBox QAbstractItemView::item { padding: 8px 10px; border: none; "
+                       "border-radius: 8px;"
+                       " color: #0F1B3D; }"
+                       "QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover {"
+                       " background: #E3F4F1; color: #0B5F59; }"));
+    // The popup is made by the calls below and picks its kind then, so the sheet must be in force first.
+    ensurePolished();
+    // The styled delegate lets the style sheet pad and round the popup's rows.
+    setItemDelegate(new QStyledItemDelegate(this));
+    // Rounded popup corners need a see-through popup window around the styled list.
+    QWidget* popup = view()->window();
+    popup->setWindowFlags(popup->windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    popup->setAttribute(Qt::WA_TranslucentBackground);
+    popup->setStyleSheet(
+        QStringLiteral("QComboBoxPrivateContainer { background: transparent; border: none; }"));
+}
+
+void Dropdown::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    // Frame, field and text from the style; the arrow is ours.
+    option.subControls &= ~QStyle::SC_ComboBoxArrow;
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(iconFont(kChevronSize));
+    painter.setPen(isEnabled() ? colors::body : colors::fieldLine);
+    const QRect chevron(width() - kChevronRight - kChevronSize, 0, kChevronSize, height());
+    painter.drawText(chevron, Qt::AlignCenter, iconGlyph(Icon::chevronDown));
+}
+
+}  // namespace tlv

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QComboBox>
+
+namespace tlv {
+
+// A combo box in the app's field style, with the icon font's chevron instead of the native arrow
+// and a white popup with rounded corners.
+class Dropdown : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit Dropdown(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace tlv

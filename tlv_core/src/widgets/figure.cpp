@@ -1,0 +1,58 @@
+#include "widgets/figure.h"
+
+#include "widgets/icon_box.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace tlv {
+
+Figure::Figure(const QString& label, const QString& value, Icon icon, Tone tone, QWidget* parent)
+    : Panel(new QWidget, 18, {}, nullptr, parent), _tone(tone) {
+    setMinimumHeight(96);
+    QWidget* content = child();
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(10);
+    _label = new QLabel(label, content);
+    _label->setObjectName(QStringLiteral("figureLabel"));
+    _label->setTextFormat(Qt::PlainText);
+    _label->setWordWrap(true);
+    applyTextStyle(_label, {TLV::text(14, QFont::DemiBold), colors::body});
+    _value = new QLabel(value, content);
+    _value->setObjectName(QStringLiteral("figureValue"));
+    _value->setTextFormat(Qt::PlainText);
+    applyTextStyle(_value, TLV::display(30, valueColor(tone)));
+    texts->addWidget(_label);
+    texts->addWidget(_value);
+    texts->addStretch(1);
+    row->addLayout(texts, 1);
+
+    const QColor foreground = toneColors(tone).foreground;
+    auto* box = new IconBox(icon, 38, 11, foreground, Qt::white, 18, content);
+    box->setObjectName(QStringLiteral("figureIcon"));
+    row->addWidget(box, 0, Qt::AlignTop);
+}
+
+QString Figure::label() const {
+    return _label->text();
+}
+
+QString Figure::value() const {
+    return _value->text();
+}
+
+void Figure::setValue(const QString& value) {
+    _value->setText(value);
+}
+
+QColor Figure::valueColor(Tone tone) {
+    return tone == Tone::grey ? colors::ink : toneColors(tone).foreground;
+}
+
+}  // namespace tlv

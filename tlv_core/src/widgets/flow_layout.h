@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QLayout>
+#include <QList>
+
+namespace tlv {
+
+// Lays its items out left to right and starts a new line when the next one would not fit.
+class FlowLayout : public QLayout {
+    Q_OBJECT
+
+public:
+    // How the free width of a line is shared out.
+    enum class Justify { start, spaceBetween };
+
+    explicit FlowLayout(int horizontalSpacing, int verticalSpacing, QWidget* parent = nullptr);
+    ~FlowLayout() override;
+
+    int horizontalSpacing() const { return _hSpacing; }
+    int verticalSpacing() const { return _vSpacing; }
+
+    void setJustify(Justify justify);
+    Justify justify() const { return _justify; }
+    // Where items shorter than their line sit: Qt::AlignTop, Qt::AlignVCenter or Qt::AlignBottom.
+    void setLineAlignment(Qt::Alignment alignment);
+    Qt::Alignment lineAlignment() const { return _lineAlignment; }
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override;
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+
+    Qt::Orientations expandingDirections() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize minimumSize() const override;
+    // All items on one line.
+    QSize sizeHint() const override;
+    void setGeometry(const QRect& rect) override;
+
+private:
+    int arrange(const QRect& rect, bool apply) const;
+
+    QList<QLayoutItem*> _items;
+    int _hSpacing;
+    int _vSpacing;
+    Justify _justify = Justify::start;
+    Qt::Alignment _lineAlignment = Qt::AlignVCenter;
+};
+
+}  // namespace tlv

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "icons.h"
+
+#include <QColor>
+#include <QWidget>
+
+namespace tlv {
+
+// An icon glyph centred on a filled rounded square (or circle, when the radius is half the side).
+class IconBox : public QWidget {
+    Q_OBJECT
+
+public:
+    IconBox(Icon icon, int side, qreal radius, const QColor& fill, const QColor& glyph, int glyphSize,
+            QWidget* parent = nullptr);
+
+    Icon icon() const { return _icon; }
+    void setIcon(Icon icon);
+    void setColors(const QColor& fill, const QColor& glyph);
+
+    QSize sizeHint() const override { return {_side, _side}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Icon _icon;
+    int _side;
+    qreal _radius;
+    QColor _fill;
+    QColor _glyph;
+    int _glyphSize;
+};
+
+}  // namespace tlv

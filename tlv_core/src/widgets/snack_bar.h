@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+
+namespace tlv {
+
+// The short message floating at the bottom centre of a window. One per window: a new message
+// replaces the one showing. Found in the window as the child named "snackBar".
+class SnackBarHost : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds kShowFor{4000};
+    static constexpr int kMaxWidth = 560;
+    static constexpr int kMargin = 16;
+
+    // The window's bar, made on first use.
+    static SnackBarHost* of(QWidget* anyWidgetInWindow);
+
+    void showMessage(const QString& text);
+    QString text() const;
+
+    // How long a message stays; tests shorten it.
+    void setShowFor(std::chrono::milliseconds duration) { _hideTimer.setInterval(duration); }
+    const QTimer& hideTimer() const { return _hideTimer; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    explicit SnackBarHost(QWidget* window);
+    void place();
+
+    QLabel* _label;
+    QTimer _hideTimer;
+};
+
+// Shows `text` in the snack bar of the window holding `anyWidgetInWindow`.
+SnackBarHost* showSnackBar(QWidget* anyWidgetInWindow, const QString& text);
+
+}  // namespace tlv

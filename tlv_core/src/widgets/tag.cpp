@@ -1,0 +1,54 @@
+#include "widgets/tag.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace tlv {
+namespace {
+
+constexpr int kPaddingX = 10;
+constexpr int kPaddingY = 4;
+
+}  // namespace
+
+Tag::Tag(const QString& label, Tone tone, QWidget* parent) : QWidget(parent), _label(label), _tone(tone) {
+    setFont(TLV::text(12, QFont::Bold));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(label);
+}
+
+void Tag::setLabel(const QString& label) {
+    if (label == _label) return;
+    _label = label;
+    setAccessibleName(label);
+    updateGeometry();
+    update();
+}
+
+void Tag::setTone(Tone tone) {
+    _tone = tone;
+    update();
+}
+
+QSize Tag::sizeHint() const {
+    // The line height, not the ink, sets the height, so an empty tag is as tall as a full one.
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(_label) + 2 * kPaddingX, metrics.height() + 2 * kPaddingY};
+}
+
+void Tag::paintEvent(QPaintEvent*) {
+    const ToneColors colors = toneColors(_tone);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors.background);
+    const QRectF box = rect();
+    const qreal radius = box.height() / 2;
+    painter.drawRoundedRect(box, radius, radius);
+    painter.setPen(colors.foreground);
+    painter.setFont(font());
+    painter.drawText(rect().adjusted(kPaddingX, 0, -kPaddingX, 0), Qt::AlignCenter | Qt::TextSingleLine,
+                     _label);
+}
+
+}  // namespace tlv

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "theme.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace tlv {
+
+// A short status word in a pill of its tone.
+class Tag : public QWidget {
+    Q_OBJECT
+
+public:
+    Tag(const QString& label, Tone tone, QWidget* parent = nullptr);
+
+    QString label() const { return _label; }
+    void setLabel(const QString& label);
+    Tone tone() const { return _tone; }
+    void setTone(Tone tone);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString _label;
+    Tone _tone;
+};
+
+}  // namespace tlv

@@ -1,0 +1,241 @@
+// tour [DIR]: renders every screen and state built so far to PNG files, headless, against an
+// in-process demo academy. The pictures are how we look at our screens.
+#include "api.h"
+#include "demo_academy.h"
+#include "gallery_page.h"
+#include "main.h"
+#include "platform/memory_stores.h"
+#include "platform/platform_services.h"
+#include "platform/url_launcher.h"
+#include "session.h"
+#include "side_sheet.h"
+#include "sign_in/academy_code.h"
+#include "sign_in/auth_gate.h"
+#include "sign_in/mark.h"
+#include "sign_in/sign_in_form.h"
+#include "teacher_session.h"
+#include "theme.h"
+#include "widgets/text_field.h"
+
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextStream>
+#include <QThread>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using namespace tlv;
+
+class NoBrowser : public UrlLauncher {
+public:
+    bool open(const QUrl&) override { return true; }
+};
+
+bool waitUntil(const std::function<bool()>& done, int ms = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+void settle(int ms = 60) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+class Tour {
+public:
+    explicit Tour(QString dir) : _dir(std::move(dir)) {
+        _server.start(0);
+        registerPlatformServices({&_preferences, &_secrets, &_urls});
+    }
+
+    int run() {
+        signInScreens();
+        building();
+        QTextStream(stdout) << "tour: " << _written << " pictures in " << QDir(_dir).absolutePath() << '\n';
+        return _failed ? 1 : 0;
+    }
+
+private:
+    // A fresh app window on a fresh session, like a first start on a new PC.
+    void freshApp(QSize size = {1280, 720}) {
+        _window.reset();
+        _session.reset();
+        _preferences.entries.clear();
+        _secrets.entries.clear();
+        Session::Config config = tutor::teacherSessionConfig(buildSettings());
+        config.lookupOrigin = QString::fromStdString(_server.lookupOrigin());
+        _session = std::make_unique<Session>(config, _preferences, _secrets);
+        _window = std::make_unique<tutor::TeacherApp>(*_session);
+        _window->resize(size);
+        _window->show();
+        settle();
+    }
+
+    void restore() {
+        bool restored = false;
+        _session->restore(_window.get(), [&] { restored = true; });
+        check(waitUntil([&] { return restored; }), "restore");
+        settle();
+    }
+
+    template <typename T>
+    T* find() {
+        return _window->findChild<T*>();
+    }
+
+    void shot(const QString& name, QWidget* widget = nullptr) {
+        settle();
+        QWidget* target = widget ? widget : _window.get();
+        const QString path = QDir(_dir).filePath(name + QStringLiteral(".png"));
+        if (target->grab().save(path)) {
+            ++_written;
+        } else {
+            check(false, "write " + name);
+        }
+    }
+
+    void check(bool ok, const QString& what) {
+        if (ok) return;
+        _failed = true;
+        QTextStream(stderr) << "tour: could not " << what << '\n';
+    }
+
+    void typeCode(const QString& code) {
+        auto* form = find<sign_in::AcademyCode>();
+        form->codeField()->edit()->setText(code);
+        form->submit();
+    }
+
+    void chooseAcademy(const QString& code) {
+        typeCode(code);
+        check(waitUntil([&] { return find<sign_in::SignIn>() != nullptr; }),
+              "open the sign-in screen of " + code);
+    }
+
+    void signInScreens() {
+        freshApp();
+        shot(QStringLiteral("01-starting"));
+        restore();
+        shot(QStringLiteral("02-academy-code"));
+        find<sign_in::AcademyCode>()->submit();
+        shot(QStringLiteral("03-academy-code-empty-error"));
+        typeCode(QStringLiteral("DEMO"));
+        shot(QStringLiteral("04-academy-code-busy"));
+        check(waitUntil([&] { return find<sign_in::SignIn>() != nullptr; }), "choose DEMO");
+
+        freshApp();
+        restore();
+        typeCode(QStringLiteral("NOPE"));
+        check(waitUntil([&] { return find<sign_in::AcademyCode>()->continueButton()->isEnabled(); }),
+              "look up NOPE");
+        shot(QStringLiteral("05-academy-code-not-found"));
+
+        chooseAcademy(QStringLiteral("DEMO"));
+        check(waitUntil([&] { return find<sign_in::Mark>()->showsLogo(); }), "load the academy logo");
+        shot(QStringLiteral("06-sign-in-1280"));
+        _window->resize(860, 720);
+        shot(QStringLiteral("07-sign-in-860"));
+        _window->resize(1280, 720);
+
+        auto* form = find<sign_in::SignIn>();
+        form->emailField()->edit()->setText(QStringLiteral("amina@noor.example"));
+        form->passwordField()->edit()->setText(QStringLiteral("not her password"));
+        form->submit();
+        shot(QStringLiteral("08-sign-in-busy"));
+        check(waitUntil([&] { return form->signInButton()->isEnabled(); }), "fail a sign-in");
+        shot(QStringLiteral("09-sign-in-wrong-password"));
+        form->revealButton()->click();
+        shot(QStringLiteral("10-sign-in-password-shown"));
+
+        form->emailField()->edit()->setText(QStringLiteral("yusuf@noor.example"));
+        form->passwordField()->edit()->setText(QStringLiteral("bismillah"));
+        form->submit();
+        check(waitUntil([&] { return form->codeStep(); }), "reach the code step");
+        shot(QStringLiteral("11-code-step"));
+        form->codeField()->edit()->setText(QStringLiteral("000 000"));
+        form->submit();
+        check(waitUntil([&] { return form->continueButton()->isEnabled(); }), "fail a code");
+        shot(QStringLiteral("12-code-step-wrong-code"));
+        form->backButton()->click();
+        shot(QStringLiteral("13-back-keeps-the-error"));
+
+        form->emailField()->edit()->setText(QStringLiteral("khadija@noor.example"));
+        form->submit();
+        check(waitUntil([&] { return form->signInButton()->isEnabled(); }), "refuse a parent");
+        shot(QStringLiteral("14-parent-refused"));
+
+        form->emailField()->edit()->setText(QStringLiteral("amina@noor.example"));
+        form->submit();
+        check(waitUntil([&] { return _session->me().has_value(); }), "sign Amina in");
+        shot(QStringLiteral("15-signed-in"));
+
+        freshApp();
+        restore();
+        chooseAcademy(QStringLiteral("HUDA"));
+        settle(400);  // the logo request fails; the crescent stays
+        shot(QStringLiteral("16-logo-fails-long-name"));
+    }
+
+    void building() {
+        _window.reset();
+        // A window holding the page, as the app's window holds its pages.
+        auto page = std::make_unique<QWidget>();
+        auto* holder = new QVBoxLayout(page.get());
+        holder->setContentsMargins(0, 0, 0, 0);
+        holder->addWidget(makeGalleryPage());
+        page->resize(1280, 1800);
+        page->show();
+        settle(100);
+        shot(QStringLiteral("20-gallery"), page.get());
+
+        page->resize(1280, 720);
+        settle();
+        showModalSideSheet(
+            page.get(), QStringLiteral("Send a request"),
+            [](const SideSheetControls&) {
+                auto* field = new TextField(QStringLiteral("Details"));
+                field->edit()->setText(QStringLiteral("I need Thursday afternoon off for a family wedding."));
+                return field;
+            },
+            page.get(), {});
+        settle(SideSheetLayer::kEnterMs + 150);
+        shot(QStringLiteral("21-side-sheet"), page.get());
+    }
+
+    QString _dir;
+    demo::DemoAcademy _server;
+    MemoryPreferences _preferences;
+    MemorySecureStore _secrets;
+    NoBrowser _urls;
+    std::unique_ptr<Session> _session;
+    std::unique_ptr<tutor::TeacherApp> _window;
+    int _written = 0;
+    bool _failed = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TLV::applyTheme(app);
+    Api::setAppId(tutor::kAppId);
+    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("tour");
+    QDir().mkpath(dir);
+    return Tour(dir).run();
+}
