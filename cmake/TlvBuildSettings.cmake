@@ -2,7 +2,7 @@
 # defaults are placeholders on a reserved domain so an unconfigured build can never reach anyone.
 set(TLV_LOOKUP_ORIGIN "https://tilavo.example" CACHE STRING "Origin of the academy-code lookup service")
 set(TLV_QURAN_ORIGIN "https://quran.example" CACHE STRING "Origin of the Quran text service")
-set(TLV_UPDATE_BASE "https://downloads.tilavo.example/teacher" CACHE STRING
+set(TLV_UPDATE_BASE "https://downloads.tilavo.example/media/downloads" CACHE STRING
     "Base URL of the update manifest and installers (no trailing slash)")
 set(TLV_INSTALLER_PUBLISHER "Tilavo Example Publisher" CACHE STRING
     "Subject name that a downloaded installer's signature must carry")

@@ -2,28 +2,32 @@
 
 #include "api.h"
 #include "build_settings.h"
+#include "desktop.h"
 #include "platform/platform_services.h"
 #include "session.h"
 #include "sign_in/auth_gate.h"
 #include "signed_in_placeholder.h"
 #include "teacher_session.h"
 #include "theme.h"
+#include "update_banner.h"
+#include "updater.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
 
 namespace tlv::tutor {
 
-TeacherApp::TeacherApp(Session& session, QWidget* parent) : QWidget(parent) {
+TeacherApp::TeacherApp(Session& session, Updater& updater, QWidget* parent) : QWidget(parent) {
     setWindowTitle(kWindowTitle);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AuthGate(session, kGateTitle, kGateTagline,
-                                   [&session] { return new SignedInPlaceholder(session); }));
+    auto* gate = new AuthGate(session, kGateTitle, kGateTagline,
+                              [&session] { return new SignedInPlaceholder(session); });
+    gate->setBannerFiller([&updater](QVBoxLayout* strip) { strip->addWidget(new UpdateBanner(updater)); });
+    layout->addWidget(gate);
 }
 
 int appMain(QApplication& app, const QStringList& arguments) {
-    Q_UNUSED(arguments);
     Api::setAppId(kAppId);
     TLV::applyTheme(app);
 
@@ -32,10 +36,9 @@ int appMain(QApplication& app, const QStringList& arguments) {
     // The gate shows its progress indicator until the stored session has been restored.
     session.restore(&session, {});
 
-    TeacherApp window(session);
-    window.resize(1280, 720);
-    window.setMinimumSize(720, 560);
-    window.show();
+    TeacherApp window(session, Updater::instance());
+    Desktop::instance().init(&window, arguments.contains(QStringLiteral("--background")));
+    Updater::instance().start();
     return app.exec();
 }
 

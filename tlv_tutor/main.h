@@ -7,7 +7,8 @@ class QApplication;
 
 namespace tlv {
 class Session;
-}
+class Updater;
+}  // namespace tlv
 
 namespace tlv::tutor {
 
@@ -23,7 +24,7 @@ class TeacherApp : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TeacherApp(Session& session, QWidget* parent = nullptr);
+    TeacherApp(Session& session, Updater& updater, QWidget* parent = nullptr);
 };
 
 // The module's entry point, called by the host once the platform services are registered.

@@ -8,7 +8,7 @@ HttpServer::HttpServer() {
     // The logger sees every request once its body has been read and it has been answered.
     _server.set_logger([this](const httplib::Request& request, const httplib::Response&) {
         std::lock_guard lock(_mutex);
-        _received.push_back({request.method, request.path, request.headers, request.body});
+        _received.push_back({request.method, request.path, request.target, request.headers, request.body});
     });
 }
 

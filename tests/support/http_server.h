@@ -15,6 +15,7 @@ public:
     struct Received {
         std::string method;
         std::string path;
+        std::string target;  // the path with its query, as sent
         httplib::Headers headers;
         std::string body;
     };

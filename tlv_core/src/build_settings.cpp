@@ -10,7 +10,7 @@ BuildSettings demoSettings(const BuildSettings& compiled, const QString& origin)
     BuildSettings settings = compiled;
     settings.lookupOrigin = origin;
     settings.quranOrigin = origin;
-    settings.updateBase = origin + QStringLiteral("/downloads/teacher");
+    settings.updateBase = origin + QStringLiteral("/media/downloads");
     return settings;
 }
 

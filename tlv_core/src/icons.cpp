@@ -4,7 +4,10 @@
 #include "json.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QHash>
+#include <QPainter>
+#include <QPixmap>
 
 namespace tlv {
 namespace {
@@ -70,6 +73,8 @@ const char* lucideName(Icon icon) {
             return "sparkles";
         case Icon::shieldCheck:
             return "shield-check";
+        case Icon::download:
+            return "download";
         case Icon::bookOpen:
             return "book-open";
     }
@@ -89,6 +94,22 @@ QFont iconFont(int pixelSize) {
     font.setPixelSize(pixelSize);
     font.setStyleStrategy(QFont::NoFontMerging);
     return font;
+}
+
+}  // namespace tlv
+
+namespace tlv {
+
+QIcon iconImage(Icon icon, int pixelSize, const QColor& color) {
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(QSize(pixelSize, pixelSize) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setFont(iconFont(pixelSize));
+    painter.setPen(color);
+    painter.drawText(QRect(0, 0, pixelSize, pixelSize), Qt::AlignCenter, iconGlyph(icon));
+    return QIcon(pixmap);
 }
 
 }  // namespace tlv

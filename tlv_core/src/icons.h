@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QString>
 
 namespace tlv {
@@ -28,6 +30,7 @@ enum class Icon {
     wallet,
     sparkles,
     shieldCheck,
+    download,
     bookOpen,
 };
 
@@ -37,5 +40,7 @@ const char* lucideName(Icon icon);
 QString iconGlyph(Icon icon);
 // The icon font at `pixelSize`.
 QFont iconFont(int pixelSize);
+// The icon drawn in `color` as an image, for buttons and menus that take a QIcon.
+QIcon iconImage(Icon icon, int pixelSize, const QColor& color);
 
 }  // namespace tlv

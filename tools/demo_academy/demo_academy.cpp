@@ -99,6 +99,7 @@ DemoAcademy::DemoAcademy() : _server(std::make_unique<httplib::Server>()) {
     routeAccounts();
     routeAdmin();
     routeMedia();
+    routeDownloads();
 }
 
 DemoAcademy::~DemoAcademy() {
@@ -328,6 +329,47 @@ void DemoAcademy::routeMedia() {
         const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         response.set_content(bytes, "image/png");
     });
+}
+
+const std::string DemoAcademy::kInstallerName = "TilavoTeacher-Setup-1.1.0.exe";
+
+std::size_t DemoAcademy::installerSize() {
+    return 3 * 1024 * 1024;
+}
+
+void DemoAcademy::routeDownloads() {
+    // The maker's download location: the update manifest and the installers it names.
+    _server->Get("/media/downloads/latest.json", [](const httplib::Request&, httplib::Response& response) {
+        reply(response, 200,
+              {{"version", "1.1.0+12"},
+               {"apps", {{"teacher", kInstallerName}, {"student", "TilavoStudent-Setup-1.1.0.exe"}}},
+               {"notes",
+                "Class reminders now name the student, and the Mushaf opens at the page you last taught. "
+                "Messages load faster on slow connections."}});
+    });
+    _server->Get(
+        "/media/downloads/" + kInstallerName, [this](const httplib::Request&, httplib::Response& response) {
+            const std::size_t size = installerSize();
+            const bool broken = _brokenDownloads;
+            // Streamed in pieces, slowly enough for the progress bar to be seen.
+            response.set_content_provider(
+                size, "application/octet-stream",
+                [this, size, broken](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                    if (broken && offset >= size / 2) return false;
+                    if (!_server->is_running()) return false;
+                    const auto hold = std::size_t(double(size) * _holdAt);
+                    if (offset >= hold && hold < size) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                        return true;  // asked again shortly
+                    }
+                    std::size_t room = std::min<std::size_t>(length, 96 * 1024);
+                    if (offset < hold) room = std::min(room, hold - offset);
+                    std::string piece(room, '\0');
+                    for (std::size_t i = 0; i < piece.size(); ++i) piece[i] = char((offset + i) * 31 % 251);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                    return sink.write(piece.data(), piece.size());
+                });
+        });
 }
 
 void DemoAcademy::routeAdmin() {

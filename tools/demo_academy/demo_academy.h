@@ -2,6 +2,7 @@
 
 #include "demo_data.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -41,6 +42,13 @@ public:
     int activeSessions(const std::string& email) const;
     // Ends every session of an account, as an expiry on the server would. Returns how many ended.
     int expireSessions(const std::string& email);
+    // The installer download: whole, or cut short after half of its announced length.
+    void setBrokenDownloads(bool broken) { _brokenDownloads = broken; }
+    // Holds every installer download once this share of it has been sent, until set back to 1.
+    void holdDownloadsAt(double share) { _holdAt = share; }
+    static const std::string kInstallerName;
+    static std::size_t installerSize();
+
     // How many requests for `path` (without query) have been answered so far.
     int requestsTo(const std::string& path) const;
     // The last code the lookup received, after URL decoding.
@@ -56,6 +64,7 @@ private:
     void routeAccounts();
     void routeAdmin();
     void routeMedia();
+    void routeDownloads();
 
     const AcademyInfo* academyOf(const httplib::Request& request) const;
     const Account* accountOf(const AcademyInfo& academy, const std::string& email) const;
@@ -71,6 +80,8 @@ private:
     std::set<std::string> _endedTokens;
     std::string _lastLookupCode;
     std::map<std::string, int> _answered;  // path -> requests answered
+    std::atomic<bool> _brokenDownloads = false;
+    std::atomic<double> _holdAt = 1.0;
 };
 
 }  // namespace demo

@@ -9,12 +9,15 @@
 
 int main(int argc, char** argv) {
     int port = 0;
+    bool brokenDownloads = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
             port = std::atoi(argv[++i]);
+        } else if (arg == "--broken-downloads") {
+            brokenDownloads = true;
         } else {
-            std::cerr << "usage: demo_academy [--port N]\n";
+            std::cerr << "usage: demo_academy [--port N] [--broken-downloads]\n";
             return 2;
         }
     }
@@ -27,6 +30,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     demo::DemoAcademy academy;
+    academy.setBrokenDownloads(brokenDownloads);
     try {
         academy.start(port);
     } catch (const std::exception& error) {
@@ -47,7 +51,9 @@ int main(int argc, char** argv) {
         }
     }
     std::cout << "  end a teacher's sessions: curl -X POST '" << academy.lookupOrigin()
-              << "/demo/expire-sessions?email=amina@noor.example'" << std::endl;
+              << "/demo/expire-sessions?email=amina@noor.example'\n"
+              << "  break the update download: curl -X POST '" << academy.lookupOrigin()
+              << "/demo/downloads?mode=broken'" << std::endl;
 
     int received = 0;
     sigwait(&stopSignals, &received);

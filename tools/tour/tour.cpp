@@ -4,6 +4,7 @@
 #include "demo_academy.h"
 #include "gallery_page.h"
 #include "main.h"
+#include "platform/installer_trust.h"
 #include "platform/memory_stores.h"
 #include "platform/platform_services.h"
 #include "platform/url_launcher.h"
@@ -15,6 +16,7 @@
 #include "sign_in/sign_in_form.h"
 #include "teacher_session.h"
 #include "theme.h"
+#include "updater.h"
 #include "widgets/text_field.h"
 
 #include <functional>
@@ -25,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 #include <QToolButton>
@@ -37,6 +40,12 @@ using namespace tlv;
 class NoBrowser : public UrlLauncher {
 public:
     bool open(const QUrl&) override { return true; }
+};
+
+// The tour never starts what it downloads; it only shows the banner saying it would.
+class TourTrust : public InstallerTrust {
+public:
+    bool trusted(const QString&) override { return true; }
 };
 
 bool waitUntil(const std::function<bool()>& done, int ms = 10000) {
@@ -65,6 +74,7 @@ public:
 
     int run() {
         signInScreens();
+        updateBanner();
         building();
         QTextStream(stdout) << "tour: " << _written << " pictures in " << QDir(_dir).absolutePath() << '\n';
         return _failed ? 1 : 0;
@@ -75,12 +85,14 @@ private:
     void freshApp(QSize size = {1280, 720}) {
         _window.reset();
         _session.reset();
+        _updater.reset();
         _preferences.entries.clear();
         _secrets.entries.clear();
         Session::Config config = tutor::teacherSessionConfig(buildSettings());
         config.lookupOrigin = QString::fromStdString(_server.lookupOrigin());
         _session = std::make_unique<Session>(config, _preferences, _secrets);
-        _window = std::make_unique<tutor::TeacherApp>(*_session);
+        _updater = makeUpdater();
+        _window = std::make_unique<tutor::TeacherApp>(*_session, *_updater);
         _window->resize(size);
         _window->show();
         settle();
@@ -191,6 +203,46 @@ private:
         shot(QStringLiteral("16-logo-fails-long-name"));
     }
 
+    std::unique_ptr<Updater> makeUpdater() {
+        Updater::Config config;
+        config.base = QString::fromStdString(_server.lookupOrigin()) + QStringLiteral("/media/downloads");
+        config.productVersion = buildSettings().version;
+        config.trust = &_trust;
+        config.tempDir = _downloads.path();
+        config.startProcess = [](const QString&, const QStringList&) { return true; };
+        config.endProcess = [] {};
+        config.exitDelay = std::chrono::hours(1);
+        return std::make_unique<Updater>(config);
+    }
+
+    void updateBanner() {
+        freshApp();
+        restore();
+        chooseAcademy(QStringLiteral("DEMO"));
+        check(waitUntil([&] { return find<sign_in::Mark>()->showsLogo(); }), "load the academy logo");
+        _updater->start();
+        check(waitUntil([&] { return _updater->availableVersion().has_value(); }), "find the update");
+        shot(QStringLiteral("30-update-offered"));
+
+        _server.holdDownloadsAt(0.456);
+        _updater->install();
+        check(waitUntil([&] { return _updater->progress().value_or(0) >= 0.455; }), "download 46%");
+        shot(QStringLiteral("31-update-downloading-46"));
+        _server.holdDownloadsAt(1.0);
+        check(waitUntil([&] { return _updater->installing(); }, 20000), "finish the download");
+        shot(QStringLiteral("32-update-installing"));
+
+        freshApp();
+        restore();
+        _server.setBrokenDownloads(true);
+        _updater->start();
+        check(waitUntil([&] { return _updater->availableVersion().has_value(); }), "find the update again");
+        _updater->install();
+        check(waitUntil([&] { return !_updater->error().isEmpty(); }, 20000), "fail a download");
+        shot(QStringLiteral("33-update-failed"));
+        _server.setBrokenDownloads(false);
+    }
+
     void building() {
         _window.reset();
         // A window holding the page, as the app's window holds its pages.
@@ -222,6 +274,9 @@ private:
     MemoryPreferences _preferences;
     MemorySecureStore _secrets;
     NoBrowser _urls;
+    TourTrust _trust;
+    QTemporaryDir _downloads;
+    std::unique_ptr<Updater> _updater;
     std::unique_ptr<Session> _session;
     std::unique_ptr<tutor::TeacherApp> _window;
     int _written = 0;

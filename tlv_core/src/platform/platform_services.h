@@ -2,8 +2,11 @@
 
 namespace tlv {
 
+class InstallerTrust;
+class Notifier;
 class PreferencesStore;
 class SecureStore;
+class StartAtLogin;
 class UrlLauncher;
 
 // The platform service implementations the host registers with the app module at start (tests
@@ -12,6 +15,9 @@ struct PlatformServices {
     PreferencesStore* preferences = nullptr;
     SecureStore* secrets = nullptr;
     UrlLauncher* urls = nullptr;
+    Notifier* notifier = nullptr;  // none: the tray icon's messages
+    StartAtLogin* startAtLogin = nullptr;
+    InstallerTrust* installerTrust = nullptr;
 };
 
 void registerPlatformServices(const PlatformServices& services);

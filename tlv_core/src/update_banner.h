@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace tlv {
+
+class Updater;
+
+// The banner's bold line: the offer, the download with its percentage, or the hand-over.
+QString bannerMainLine(const QString& available, const QString& current, std::optional<double> progress,
+                       bool installing);
+
+// The strip that offers a newer version, shows the download and its failure. Takes no space while
+// nothing is offered.
+class UpdateBanner : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit UpdateBanner(Updater& updater, QWidget* parent = nullptr);
+
+    QLabel* mainLine() const { return _main; }
+    QLabel* secondLine() const { return _second; }
+    QPushButton* updateButton() const { return _button; }
+    QProgressBar* progressBar() const { return _bar; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void follow();
+
+    Updater& _updater;
+    QLabel* _main;
+    QLabel* _second;
+    QPushButton* _button;
+    QProgressBar* _bar;
+};
+
+}  // namespace tlv

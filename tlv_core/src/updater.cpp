@@ -1,0 +1,204 @@
+#include "updater.h"
+
+#include "build_settings.h"
+#include "platform/installer_trust.h"
+#include "platform/platform_services.h"
+
+#include <algorithm>
+#include <array>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QUrl>
+
+namespace tlv {
+namespace {
+
+std::array<long long, 3> versionNumbers(const QString& version) {
+    const QString plain = version.left(version.indexOf(u'+') < 0 ? version.size() : version.indexOf(u'+'));
+    const QStringList pieces = plain.split(u'.');
+    std::array<long long, 3> numbers{0, 0, 0};
+    for (qsizetype i = 0; i < 3 && i < pieces.size(); ++i) {
+        bool ok = false;
+        const long long number = pieces[i].toLongLong(&ok);
+        numbers[size_t(i)] = ok ? number : 0;
+    }
+    return numbers;
+}
+
+// A text, or "" for null; nothing for any other type (the manifest is then not used).
+std::optional<QString> textOrEmpty(const Json& manifest, const char* key) {
+    const Json* value = field(manifest, key);
+    if (!value || value->is_null()) return QString();
+    if (!value->is_string()) return std::nullopt;
+    return toQString(value->get_ref<const std::string&>());
+}
+
+}  // namespace
+
+const QString Updater::kFailedText =
+    QStringLiteral("The update couldn't download. Check the internet connection and try again.");
+const QStringList Updater::kInstallerArguments = {
+    QStringLiteral("/SILENT"), QStringLiteral("/SUPPRESSMSGBOXES"), QStringLiteral("/NORESTART"),
+    QStringLiteral("/CLOSEAPPLICATIONS")};
+
+QString versionWithoutBuild(const QString& productVersion) {
+    const qsizetype plus = productVersion.indexOf(u'+');
+    return plus < 0 ? productVersion : productVersion.left(plus);
+}
+
+Updater::Updater(Config config, QObject* parent)
+    : QObject(parent), _config(std::move(config)), _network(new QNetworkAccessManager(this)) {
+    connect(&_timer, &QTimer::timeout, this, &Updater::check);
+    connect(&_progressTimer, &QTimer::timeout, this, &Updater::pollProgress);
+}
+
+Updater::~Updater() = default;
+
+Updater& Updater::instance() {
+    static Updater* updater = [] {
+        Config config;
+        config.base = buildSettings().updateBase;
+        config.productVersion = installedProductVersion();
+        config.trust = platformServices().installerTrust;
+        config.tempDir = QDir::tempPath();
+        config.startProcess = [](const QString& program, const QStringList& arguments) {
+            return QProcess::startDetached(program, arguments);
+        };
+        config.endProcess = [] { QCoreApplication::exit(0); };
+        config.nowMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
+        return new Updater(std::move(config), qApp);
+    }();
+    return *updater;
+}
+
+bool Updater::newer(const QString& a, const QString& b) {
+    const auto left = versionNumbers(a);
+    const auto right = versionNumbers(b);
+    for (size_t i = 0; i < 3; ++i)
+        if (left[i] != right[i]) return left[i] > right[i];
+    return false;
+}
+
+bool Updater::plainFileName(const QString& name) {
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != QLatin1String(".") &&
+           name != QLatin1String("..");
+}
+
+void Updater::start() {
+    _appKey = QStringLiteral("teacher");
+    _currentVersion = versionWithoutBuild(_config.productVersion);
+    check();
+    // The first check runs now; the next ones every four hours.
+    _timer.start(kCheckEvery);
+}
+
+void Updater::check() {
+    const qint64 now = _config.nowMs ? _config.nowMs() : QDateTime::currentMSecsSinceEpoch();
+    QNetworkRequest request(QUrl(_config.base + QStringLiteral("/latest.json?t=") + QString::number(now)));
+    QNetworkReply* reply = _network->get(request);
+    auto* limit = new QTimer(reply);
+    limit->setSingleShot(true);
+    connect(limit, &QTimer::timeout, reply, &QNetworkReply::abort);
+    limit->start(_config.manifestLimit);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (reply->error() != QNetworkReply::NoError || status.toInt() != 200) return;
+        const Json manifest = Json::parse(reply->readAll().toStdString(), nullptr, false);
+        if (manifest.is_object()) readManifest(manifest);
+    });
+}
+
+void Updater::readManifest(const Json& manifest) {
+    const auto version = textOrEmpty(manifest, "version");
+    const auto notes = textOrEmpty(manifest, "notes");
+    const Json* apps = field(manifest, "apps");
+    const auto file = apps ? textField(*apps, _appKey.toUtf8().constData()) : std::nullopt;
+    if (!version || !notes || !file || !plainFileName(*file) || !newer(*version, _currentVersion)) return;
+    _availableVersion = *version;
+    _notes = *notes;
+    _installerFile = *file;
+    Q_EMIT changed();
+}
+
+void Updater::install() {
+    if (!_installerFile || _progress) return;
+    _error.clear();
+    _progress = 0.0;
+    Q_EMIT changed();
+
+    _target.setFileName(QDir(_config.tempDir).filePath(*_installerFile));
+    if (!_target.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail();
+
+    const QString url = _config.base + u'/' + QString::fromUtf8(QUrl::toPercentEncoding(*_installerFile));
+    _announcedLength.reset();
+    QNetworkReply* reply = _network->get(QNetworkRequest(QUrl(url)));
+    _download = reply;
+
+    auto* head = new QTimer(reply);
+    head->setSingleShot(true);
+    connect(head, &QTimer::timeout, reply, &QNetworkReply::abort);
+    head->start(_config.downloadHeadLimit);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply, head] {
+        head->stop();
+        if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return reply->abort();
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid()) _announcedLength = length.toLongLong();
+        _progressTimer.start(_config.progressPoll);
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+        const QByteArray chunk = reply->readAll();
+        if (_target.write(chunk) != chunk.size()) reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { finishDownload(reply); });
+}
+
+void Updater::pollProgress() {
+    if (!_announcedLength || *_announcedLength <= 0 || !_target.isOpen()) return;
+    _target.flush();
+    const double share = double(QFileInfo(_target.fileName()).size()) / double(*_announcedLength);
+    _progress = std::clamp(share, 0.0, 1.0);
+    Q_EMIT changed();
+}
+
+void Updater::finishDownload(QNetworkReply* reply) {
+    reply->deleteLater();
+    _progressTimer.stop();
+    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+    if (reply->error() != QNetworkReply::NoError || !answered) return fail();
+    const QByteArray rest = reply->readAll();
+    if (_target.write(rest) != rest.size()) return fail();
+    _target.close();
+
+    const qint64 size = QFileInfo(_target.fileName()).size();
+    if (_announcedLength && *_announcedLength >= 1 && size != *_announcedLength) return fail();
+    if (!_config.trust || !_config.trust->trusted(_target.fileName())) return fail();
+
+    _progress = 1.0;
+    _installing = true;
+    Q_EMIT changed();
+    if (!_config.startProcess || !_config.startProcess(_target.fileName(), kInstallerArguments))
+        return fail();
+    QTimer::singleShot(_config.exitDelay, this, [this] {
+        if (_config.endProcess) _config.endProcess();
+    });
+}
+
+void Updater::fail() {
+    _progressTimer.stop();
+    if (_target.isOpen()) _target.close();
+    // Nothing half-downloaded or unverified stays behind to be started by anyone.
+    if (!_target.fileName().isEmpty()) QFile::remove(_target.fileName());
+    _progress.reset();
+    _installing = false;
+    _error = kFailedText;
+    Q_EMIT changed();
+}
+
+}  // namespace tlv
