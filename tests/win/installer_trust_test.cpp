@@ -1,0 +1,107 @@
+#include "installer_trust.h"
+
+#include "test_files.h"
+#include "version_info.h"
+
+#include <gtest/gtest.h>
+// clang-format off
+#include <windows.h>
+#include <wincrypt.h>
+// clang-format on
+
+namespace {
+
+using tlv::win::installerTrusted;
+
+TEST(InstallerTrust, RefusesWhatIsNotSigned) {
+    const std::wstring unsignedExe = tlv::win::runningExecutablePath();
+    const TempFile text(L"installer.exe", "not a program\r\n");
+    const TempFile empty(L"empty.exe", "");
+    const TempFile truncatedExe(L"truncated.exe", "MZ\x90");
+    const std::wstring missing = missingTempPath(L"missing-installer.exe");
+
+    const struct {
+        const char* label;
+        std::wstring path;
+        std::wstring publisher;
+    } cases[] = {
+        {"unsigned executable", unsignedExe, L"Tilavo"},
+        {"unsigned executable, no publisher", unsignedExe, L""},
+        {"text file", text.path(), L"Tilavo"},
+        {"empty file", empty.path(), L"Tilavo"},
+        {"truncated executable", truncatedExe.path(), L"Tilavo"},
+        {"missing file", missing, L"Tilavo"},
+        {"no path", L"", L"Tilavo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_FALSE(installerTrusted(c.path, c.publisher));
+    }
+}
+
+// Copies signed at build time by certificates from a throw-away root, which is trusted for the
+// current user while these tests run. Wine checks the signature and the image digest, but not
+// revocation (and not yet the root either): those are left to Windows.
+class SignedInstallerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const std::string root = readFile(besideTestExecutable(L"test_root.cer"));
+        _store = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
+        ASSERT_NE(_store, nullptr);
+        ASSERT_TRUE(CertAddEncodedCertificateToStore(
+            _store, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(root.data()),
+            static_cast<DWORD>(root.size()), CERT_STORE_ADD_REPLACE_EXISTING, &_root));
+    }
+
+    void TearDown() override {
+        if (_root) CertDeleteCertificateFromStore(_root);
+        if (_store) CertCloseStore(_store, 0);
+    }
+
+    HCERTSTORE _store = nullptr;
+    PCCERT_CONTEXT _root = nullptr;
+};
+
+TEST_F(SignedInstallerTest, TrustsOnlyTheExpectedPublisher) {
+    const std::wstring publisher = besideTestExecutable(L"signed_by_publisher.exe");
+    const std::wstring other = besideTestExecutable(L"signed_by_other.exe");
+    const std::wstring unicode = besideTestExecutable(L"signed_by_unicode.exe");
+
+    // A byte of the signed image changed after signing, and one of the signature itself (which
+    // sits at the end of the file).
+    const std::string signedContent = readFile(publisher);
+    ASSERT_GT(signedContent.size(), 0x1000u);
+    const auto flipped = [&](size_t at) {
+        std::string content = signedContent;
+        content[at] = static_cast<char>(content[at] ^ 0x5A);
+        return content;
+    };
+    const TempFile tampered(L"tampered.exe", flipped(0x800));
+    const TempFile damagedSignature(L"damaged-signature.exe", flipped(signedContent.size() - 64));
+
+    const struct {
+        const char* label;
+        std::wstring path;
+        std::wstring publisher;
+        bool trusted;
+    } cases[] = {
+        {"expected publisher", publisher, L"Tilavo Test Publisher", true},
+        {"name is only a prefix", publisher, L"Tilavo Test", false},
+        {"trailing space", publisher, L"Tilavo Test Publisher ", false},
+        {"other case", publisher, L"tilavo test publisher", false},
+        {"organization instead of name", publisher, L"Tilavo", false},
+        {"no publisher", publisher, L"", false},
+        {"someone else's signature", other, L"Tilavo Test Publisher", false},
+        {"someone else, expected as such", other, L"Another Publisher", true},
+        {"non-ASCII publisher", unicode, L"Akademie N\u016Br \u00DCn\u00EFcode", true},
+        {"non-ASCII publisher, unaccented", unicode, L"Akademie Nur Unicode", false},
+        {"changed after signing", tampered.path(), L"Tilavo Test Publisher", false},
+        {"damaged signature", damagedSignature.path(), L"Tilavo Test Publisher", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(installerTrusted(c.path, c.publisher), c.trusted);
+    }
+}
+
+}  // namespace
