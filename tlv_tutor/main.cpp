@@ -5,8 +5,9 @@
 #include "desktop.h"
 #include "platform/platform_services.h"
 #include "session.h"
+#include "shell/app_shell.h"
 #include "sign_in/auth_gate.h"
-#include "signed_in_placeholder.h"
+#include "teacher_nav.h"
 #include "teacher_session.h"
 #include "theme.h"
 #include "update_banner.h"
@@ -17,12 +18,14 @@
 
 namespace tlv::tutor {
 
-TeacherApp::TeacherApp(Session& session, Updater& updater, QWidget* parent) : QWidget(parent) {
+TeacherApp::TeacherApp(Session& session, Updater& updater, Desktop& desktop, QWidget* parent)
+    : QWidget(parent) {
     setWindowTitle(kWindowTitle);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* gate = new AuthGate(session, kGateTitle, kGateTagline,
-                              [&session] { return new SignedInPlaceholder(session); });
+    auto* gate = new AuthGate(session, kGateTitle, kGateTagline, [&session, &updater, &desktop] {
+        return new AppShell(session, updater, teacherEntries(session, desktop));
+    });
     gate->setBannerFiller([&updater](QVBoxLayout* strip) { strip->addWidget(new UpdateBanner(updater)); });
     layout->addWidget(gate);
 }
@@ -36,7 +39,7 @@ int appMain(QApplication& app, const QStringList& arguments) {
     // The gate shows its progress indicator until the stored session has been restored.
     session.restore(&session, {});
 
-    TeacherApp window(session, Updater::instance());
+    TeacherApp window(session, Updater::instance(), Desktop::instance());
     Desktop::instance().init(&window, arguments.contains(QStringLiteral("--background")));
     Updater::instance().start();
     return app.exec();

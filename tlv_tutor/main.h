@@ -6,6 +6,7 @@
 class QApplication;
 
 namespace tlv {
+class Desktop;
 class Session;
 class Updater;
 }  // namespace tlv
@@ -24,7 +25,7 @@ class TeacherApp : public QWidget {
     Q_OBJECT
 
 public:
-    TeacherApp(Session& session, Updater& updater, QWidget* parent = nullptr);
+    TeacherApp(Session& session, Updater& updater, Desktop& desktop, QWidget* parent = nullptr);
 };
 
 // The module's entry point, called by the host once the platform services are registered.

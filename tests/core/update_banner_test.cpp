@@ -4,6 +4,7 @@
 #include "platform/installer_trust.h"
 #include "updater.h"
 #include "wait.h"
+#include "widgets/clamped_text.h"
 
 #include <QLabel>
 #include <QProgressBar>

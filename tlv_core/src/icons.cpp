@@ -75,6 +75,30 @@ const char* lucideName(Icon icon) {
             return "shield-check";
         case Icon::download:
             return "download";
+        case Icon::calendarCheck:
+            return "calendar-check";
+        case Icon::calendarRange:
+            return "calendar-range";
+        case Icon::fileText:
+            return "file-text";
+        case Icon::phone:
+            return "phone";
+        case Icon::messageSquare:
+            return "message-square";
+        case Icon::send:
+            return "send";
+        case Icon::flag:
+            return "flag";
+        case Icon::scrollText:
+            return "scroll-text";
+        case Icon::bookMarked:
+            return "book-marked";
+        case Icon::settings:
+            return "settings";
+        case Icon::bell:
+            return "bell";
+        case Icon::externalLink:
+            return "external-link";
         case Icon::bookOpen:
             return "book-open";
     }

@@ -31,6 +31,18 @@ enum class Icon {
     sparkles,
     shieldCheck,
     download,
+    calendarCheck,
+    calendarRange,
+    fileText,
+    phone,
+    messageSquare,
+    send,
+    flag,
+    scrollText,
+    bookMarked,
+    settings,
+    bell,
+    externalLink,
     bookOpen,
 };
 

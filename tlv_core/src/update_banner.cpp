@@ -4,6 +4,7 @@
 #include "theme.h"
 #include "updater.h"
 #include "widgets/buttons.h"
+#include "widgets/clamped_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,22 +18,6 @@ namespace {
 
 const QColor kStrip(0xFB, 0xF3, 0xDC);      // light gold
 const QColor kStripLine(0xF0, 0xE0, 0xB0);  // its lower edge
-
-// A one-line label that cuts its text with an ellipsis where it runs out of room.
-class OneLine : public QLabel {
-public:
-    OneLine() { setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.setFont(font());
-        const QString line = text().simplified();
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(line, Qt::ElideRight, width()));
-    }
-};
 
 QLabel* goldIcon() {
     auto* icon = new QLabel(iconGlyph(Icon::download));
@@ -51,7 +36,7 @@ UpdateBanner::UpdateBanner(Updater& updater, QWidget* parent)
     : QWidget(parent),
       _updater(updater),
       _main(new QLabel),
-      _second(new OneLine),
+      _second(new ClampedText({}, {TLV::text(12), colors::body}, 1)),
       _button(makeButton(QStringLiteral("Update now"), ButtonKind::filled)),
       _bar(new QProgressBar) {
     setObjectName(QStringLiteral("updateBanner"));
@@ -67,8 +52,6 @@ UpdateBanner::UpdateBanner(Updater& updater, QWidget* parent)
     text->setSpacing(2);
     _main->setFont(TLV::text(14, QFont::Bold));
     applyTextStyle(_main, {_main->font(), colors::ink});
-    _second->setFont(TLV::text(12));
-    _second->setTextFormat(Qt::PlainText);
     text->addWidget(_main);
     text->addWidget(_second);
     row->addLayout(text, 1);
@@ -115,11 +98,11 @@ void UpdateBanner::follow() {
     _button->setVisible(!downloading);
 
     if (!_updater.error().isEmpty()) {
-        applyTextStyle(_second, {TLV::text(12, QFont::DemiBold), colors::error});
+        _second->setStyle({TLV::text(12, QFont::DemiBold), colors::error});
         _second->setText(_updater.error());
         _second->show();
     } else if (!_updater.notes().isEmpty() && !downloading) {
-        applyTextStyle(_second, {TLV::text(12), colors::body});
+        _second->setStyle({TLV::text(12), colors::body});
         _second->setText(_updater.notes());
         _second->setToolTip(_updater.notes());
         _second->show();

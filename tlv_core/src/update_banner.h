@@ -10,6 +10,7 @@ class QPushButton;
 
 namespace tlv {
 
+class ClampedText;
 class Updater;
 
 // The banner's bold line: the offer, the download with its percentage, or the hand-over.
@@ -25,7 +26,7 @@ public:
     explicit UpdateBanner(Updater& updater, QWidget* parent = nullptr);
 
     QLabel* mainLine() const { return _main; }
-    QLabel* secondLine() const { return _second; }
+    ClampedText* secondLine() const { return _second; }
     QPushButton* updateButton() const { return _button; }
     QProgressBar* progressBar() const { return _bar; }
 
@@ -37,7 +38,7 @@ private:
 
     Updater& _updater;
     QLabel* _main;
-    QLabel* _second;
+    ClampedText* _second;
     QPushButton* _button;
     QProgressBar* _bar;
 };

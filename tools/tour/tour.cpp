@@ -2,13 +2,17 @@
 // in-process demo academy. The pictures are how we look at our screens.
 #include "api.h"
 #include "demo_academy.h"
+#include "desktop.h"
 #include "gallery_page.h"
 #include "main.h"
 #include "platform/installer_trust.h"
+#include "platform/linux/xdg_autostart.h"
 #include "platform/memory_stores.h"
 #include "platform/platform_services.h"
 #include "platform/url_launcher.h"
 #include "session.h"
+#include "shell/app_shell.h"
+#include "shell/sidebar.h"
 #include "side_sheet.h"
 #include "sign_in/academy_code.h"
 #include "sign_in/auth_gate.h"
@@ -74,6 +78,7 @@ public:
 
     int run() {
         signInScreens();
+        shell();
         updateBanner();
         building();
         QTextStream(stdout) << "tour: " << _written << " pictures in " << QDir(_dir).absolutePath() << '\n';
@@ -92,7 +97,7 @@ private:
         config.lookupOrigin = QString::fromStdString(_server.lookupOrigin());
         _session = std::make_unique<Session>(config, _preferences, _secrets);
         _updater = makeUpdater();
-        _window = std::make_unique<tutor::TeacherApp>(*_session, *_updater);
+        _window = std::make_unique<tutor::TeacherApp>(*_session, *_updater, _desktop);
         _window->resize(size);
         _window->show();
         settle();
@@ -203,6 +208,35 @@ private:
         shot(QStringLiteral("16-logo-fails-long-name"));
     }
 
+    void shell() {
+        freshApp();
+        restore();
+        chooseAcademy(QStringLiteral("DEMO"));
+        auto* form = find<sign_in::SignIn>();
+        form->emailField()->edit()->setText(QStringLiteral("amina@noor.example"));
+        form->passwordField()->edit()->setText(QStringLiteral("bismillah"));
+        form->submit();
+        check(waitUntil([&] { return find<AppShell>() != nullptr; }), "open the shell");
+        auto* shell = find<AppShell>();
+        const auto& entries = shell->sidebar()->entries();
+        for (int i = 0; i < entries.size(); ++i) {
+            shell->select(i);
+            settle(80);
+            const QString name = entries[i]->text().toLower().replace(u' ', u'-');
+            shot(QStringLiteral("%1-shell-%2").arg(40 + i).arg(name));
+        }
+        shell->select(0);
+        shell->confirmSignOut();
+        settle(120);
+        // The dialog is a window of its own over the app's window.
+        QWidget* dialog = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->inherits("QDialog")) dialog = top;
+        check(dialog != nullptr, "open the sign-out dialog");
+        if (dialog) shot(QStringLiteral("60-sign-out-dialog"), dialog);
+        if (dialog) dialog->close();
+    }
+
     std::unique_ptr<Updater> makeUpdater() {
         Updater::Config config;
         config.base = QString::fromStdString(_server.lookupOrigin()) + QStringLiteral("/media/downloads");
@@ -275,6 +309,10 @@ private:
     MemorySecureStore _secrets;
     NoBrowser _urls;
     TourTrust _trust;
+    QTemporaryDir _config;
+    XdgAutostart _startAtLogin{QStringLiteral("Tilavo Teacher"), QStringLiteral("/usr/bin/TilavoTeacher"),
+                               _config.path()};
+    Desktop _desktop{Desktop::Services{&_preferences, nullptr, &_startAtLogin, false, [] {}}};
     QTemporaryDir _downloads;
     std::unique_ptr<Updater> _updater;
     std::unique_ptr<Session> _session;

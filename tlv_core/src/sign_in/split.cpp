@@ -3,68 +3,17 @@
 #include "icons.h"
 #include "sign_in/mark.h"
 #include "theme.h"
+#include "widgets/clamped_text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace tlv::sign_in {
 namespace {
-
-// A text cut with an ellipsis after at most `lines` lines.
-class ClampedText : public QWidget {
-public:
-    ClampedText(const QString& text, const TextStyle& style, int lines)
-        : _text(text), _style(style), _lines(lines) {
-        setFont(style.font);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        setAccessibleName(text);
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return int(layoutLines(width).size()) * lineHeight(); }
-    QSize sizeHint() const override { return {200, heightForWidth(200)}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setFont(_style.font);
-        painter.setPen(_style.color);
-        const QStringList lines = layoutLines(width());
-        const int y0 = (height() - int(lines.size()) * lineHeight()) / 2;
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            painter.drawText(QRect(0, y0 + int(i) * lineHeight(), width(), lineHeight()),
-                             Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
-    }
-
-private:
-    int lineHeight() const { return QFontMetrics(_style.font).height(); }
-
-    QStringList layoutLines(int width) const {
-        QStringList out;
-        if (width <= 0) return out;
-        QTextLayout layout(_text, _style.font);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            if (int(out.size()) == _lines - 1) {
-                const QString rest = _text.mid(line.textStart());
-                out << QFontMetrics(_style.font).elidedText(rest.simplified(), Qt::ElideRight, width);
-                break;
-            }
-            out << _text.mid(line.textStart(), line.textLength()).trimmed();
-        }
-        layout.endLayout();
-        return out;
-    }
-
-    QString _text;
-    TextStyle _style;
-    int _lines;
-};
 
 QLabel* styledLabel(const QString& text, const TextStyle& style) {
     auto* label = new QLabel(text);

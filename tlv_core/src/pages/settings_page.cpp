@@ -1,0 +1,172 @@
+#include "pages/settings_page.h"
+
+#include "desktop.h"
+#include "icons.h"
+#include "platform/platform_services.h"
+#include "platform/url_launcher.h"
+#include "session.h"
+#include "theme.h"
+#include "widgets/buttons.h"
+#include "widgets/flow_layout.h"
+#include "widgets/page_scaffold.h"
+#include "widgets/panel.h"
+#include "widgets/switch.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace tlv {
+namespace {
+
+// A setting's title with its explanation under it.
+QWidget* describedTitle(const QString& title, const QString& detail) {
+    auto* block = new QWidget;
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    auto* heading = new QLabel(title);
+    applyTextStyle(heading, {TLV::text(15, QFont::Bold), colors::ink});
+    auto* explanation = new QLabel(detail);
+    explanation->setWordWrap(true);
+    applyTextStyle(explanation, {TLV::text(13), colors::muted});
+    column->addWidget(heading);
+    column->addWidget(explanation);
+    return block;
+}
+
+QLabel* leadingIcon(Icon icon) {
+    auto* label = new QLabel(iconGlyph(icon));
+    label->setObjectName(QStringLiteral("settingIcon"));
+    label->setFixedSize(38, 38);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(iconFont(18));
+    label->setStyleSheet(
+        QStringLiteral("#settingIcon { background: #E3F4F1; color: #0B5F59; border-radius: 11px; }"));
+    return label;
+}
+
+QPushButton* outlinedWithIcon(const QString& text, Icon icon) {
+    QPushButton* button = makeButton(text, ButtonKind::outlined);
+    button->setIcon(iconImage(icon, 16, colors::ink));
+    button->setIconSize(QSize(16, 16));
+    return button;
+}
+
+}  // namespace
+
+SettingsPage::SettingsPage(Session& session, Desktop& desktop, QString securityPath, QList<QWidget*> extra,
+                           QWidget* parent)
+    : QWidget(parent), _session(session), _desktop(desktop), _securityPath(std::move(securityPath)) {
+    QList<QWidget*> children = extra;
+    children << onThisPc();
+    auto* gap = new QWidget;
+    gap->setFixedHeight(16);
+    children << gap << account();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new PageScaffold(QStringLiteral("Settings"), QStringLiteral("This app on this PC."), {},
+                                       children, PageScaffold::kSettingsWidth));
+
+    // The registration is read once per opening, after the page is up.
+    QTimer::singleShot(0, this, [this] {
+        _startsWithWindows = _desktop.startsWithWindows();
+        showStartState();
+    });
+}
+
+QWidget* SettingsPage::onThisPc() {
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    auto* startRow = new QHBoxLayout;
+    startRow->setSpacing(14);
+    startRow->addWidget(leadingIcon(Icon::monitor), 0, Qt::AlignTop);
+    startRow->addWidget(
+        describedTitle(QStringLiteral("Start with Windows"),
+                       QStringLiteral("Opens in the tray when you sign in to Windows, so you are "
+                                      "reminded before each class.")),
+        1);
+    _start = new Switch;
+    _start->setAccessibleName(QStringLiteral("Start with Windows"));
+    connect(_start, &Switch::toggled, this, &SettingsPage::toggleStart);
+    startRow->addWidget(_start, 0, Qt::AlignVCenter);
+    column->addLayout(startRow);
+    showStartState();
+
+    auto* divider = new QFrame;
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: #DFE4EF; border: none;"));
+    column->addWidget(divider);
+
+    auto* testRow = new QHBoxLayout;
+    testRow->setSpacing(14);
+    testRow->addWidget(leadingIcon(Icon::bell), 0, Qt::AlignTop);
+    testRow->addWidget(describedTitle(QStringLiteral("Test a notification"),
+                                      QStringLiteral("Check that Windows shows the app's notifications.")),
+                       1);
+    _test = makeButton(QStringLiteral("Test"), ButtonKind::outlined);
+    connect(_test, &QPushButton::clicked, this, [this] {
+        _desktop.notify(QStringLiteral("Notifications work"),
+                        QStringLiteral("You will see class reminders like this one."));
+    });
+    testRow->addWidget(_test, 0, Qt::AlignVCenter);
+    column->addLayout(testRow);
+    return new Panel(body, 20, QStringLiteral("On this PC"));
+}
+
+QWidget* SettingsPage::account() {
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+
+    auto* name = new QLabel(_session.name());
+    name->setObjectName(QStringLiteral("accountName"));
+    applyTextStyle(name, {TLV::text(16, QFont::ExtraBold), colors::ink});
+    column->addWidget(name);
+    const QString email = _session.me() ? textField(*_session.me(), "email").value_or(QString()) : QString();
+    const QString academy = _session.academy() ? _session.academy()->name : QString();
+    auto* where = new QLabel(email + QStringLiteral(" · ") + academy);
+    where->setObjectName(QStringLiteral("accountWhere"));
+    where->setWordWrap(true);
+    applyTextStyle(where, {TLV::text(14), colors::muted});
+    column->addWidget(where);
+    column->addSpacing(10);
+
+    auto* buttons = new QWidget;
+    auto* flow = new FlowLayout(10, 10, buttons);
+    _security = outlinedWithIcon(QStringLiteral("Password and two-step sign-in"), Icon::shieldCheck);
+    connect(_security, &QPushButton::clicked, this, [this] {
+        UrlLauncher* urls = platformServices().urls;
+        if (urls && _session.academy()) urls->open(QUrl(_session.academy()->origin + _securityPath));
+    });
+    _changeAcademy = outlinedWithIcon(QStringLiteral("Change academy"), Icon::building);
+    connect(_changeAcademy, &QPushButton::clicked, this, [this] { _session.forgetAcademy(this, {}); });
+    flow->addWidget(_security);
+    flow->addWidget(_changeAcademy);
+    column->addWidget(buttons);
+    return new Panel(body, 20, QStringLiteral("Account"));
+}
+
+void SettingsPage::showStartState() {
+    if (!_start) return;
+    const QSignalBlocker quiet(_start);
+    _start->setEnabled(_startsWithWindows.has_value());
+    _start->setChecked(_startsWithWindows.value_or(false));
+}
+
+void SettingsPage::toggleStart(bool on) {
+    // The switch keeps its position when the system refuses the change.
+    if (_desktop.setStartsWithWindows(on)) _startsWithWindows = on;
+    showStartState();
+}
+
+}  // namespace tlv

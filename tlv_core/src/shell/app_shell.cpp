@@ -1,0 +1,60 @@
+#include "shell/app_shell.h"
+
+#include "session.h"
+#include "shell/sidebar.h"
+#include "update_banner.h"
+#include "widgets/dialog.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace tlv {
+
+AppShell::AppShell(Session& session, Updater& updater, QList<NavItem> items, QWidget* parent)
+    : QWidget(parent),
+      _session(session),
+      _items(std::move(items)),
+      _sidebar(new Sidebar(session, _items)),
+      _pageArea(new QVBoxLayout) {
+    setObjectName(QStringLiteral("appShell"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(_sidebar);
+
+    auto* main = new QVBoxLayout;
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    main->addWidget(new UpdateBanner(updater));
+    _pageArea->setContentsMargins(0, 0, 0, 0);
+    main->addLayout(_pageArea, 1);
+    row->addLayout(main, 1);
+
+    connect(_sidebar, &Sidebar::selected, this, &AppShell::select);
+    connect(_sidebar, &Sidebar::signOutRequested, this, &AppShell::confirmSignOut);
+    select(0);
+}
+
+void AppShell::select(int index) {
+    if (index < 0 || index >= _items.size()) return;
+    _index = index;
+    _sidebar->setSelected(index);
+    // The page that was shown goes with its timers and data; the chosen one starts afresh.
+    if (_page) {
+        _page->hide();
+        _page->deleteLater();
+    }
+    _page = _items[index].builder ? _items[index].builder() : new QWidget;
+    _page->setProperty("navIndex", index);
+    _pageArea->addWidget(_page);
+}
+
+void AppShell::confirmSignOut() {
+    showDialog(this, QStringLiteral("Sign out?"),
+               QStringLiteral("Classes won't ring on this PC until you sign in again."),
+               QStringLiteral("Stay signed in"), QStringLiteral("Sign out"), this, [this](bool confirmed) {
+                   if (confirmed) _session.signOut(this, {});
+               });
+}
+
+}  // namespace tlv

@@ -1,0 +1,189 @@
+#include "shell/sidebar.h"
+
+#include "session.h"
+#include "theme.h"
+#include "widgets/clamped_text.h"
+#include "widgets/initial.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tlv {
+namespace {
+
+const QColor kHighlight(255, 255, 255, 0x14);  // white at 8 %
+
+}  // namespace
+
+SidebarItem::SidebarItem(const NavItem& item, QWidget* parent) : QAbstractButton(parent), _icon(item.icon) {
+    setText(item.label);
+    setAccessibleName(item.label);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void SidebarItem::setSelected(bool selected) {
+    _selected = selected;
+    update();
+}
+
+QSize SidebarItem::sizeHint() const {
+    return {200, 11 + 20 + 11};
+}
+
+void SidebarItem::enterEvent(QEnterEvent* event) {
+    _hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void SidebarItem::leaveEvent(QEvent* event) {
+    _hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void SidebarItem::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 12, 12);
+    if (_selected) {
+        painter.fillPath(shape, colors::navyRaised);
+        painter.save();
+        painter.setClipPath(shape);
+        painter.fillRect(QRect(0, 0, 3, height()), colors::gold);
+        painter.restore();
+    }
+    if (_hovered || isDown()) painter.fillPath(shape, kHighlight);
+
+    const QColor ink = _selected ? QColor(Qt::white) : colors::onNavy;
+    painter.setPen(ink);
+    painter.setFont(iconFont(18));
+    painter.drawText(QRect(12, 0, 18, height()), Qt::AlignCenter, iconGlyph(_icon));
+    painter.setFont(TLV::text(14, _selected ? QFont::Bold : QFont::Medium));
+    painter.drawText(QRect(12 + 18 + 12, 0, width() - 42 - 12, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(text(), Qt::ElideRight, width() - 54));
+}
+
+Sidebar::Sidebar(Session& session, const QList<NavItem>& items, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("sidebar"));
+    setFixedWidth(kWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(header(session));
+
+    auto* list = new QWidget;
+    auto* entries = new QVBoxLayout(list);
+    entries->setContentsMargins(10, 0, 10, 8);
+    entries->setSpacing(0);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const NavItem& item = items[i];
+        if (item.group) {
+            auto* heading = new QLabel(*item.group);
+            heading->setObjectName(QStringLiteral("groupHeading"));
+            applyTextStyle(heading, {TLV::text(12, QFont::DemiBold), colors::onNavyMuted});
+            heading->setContentsMargins(14, 18, 14, 6);
+            entries->addWidget(heading);
+        }
+        auto* entry = new SidebarItem(item);
+        connect(entry, &QAbstractButton::clicked, this, [this, i] { Q_EMIT selected(int(i)); });
+        entries->addWidget(entry);
+        entries->addSpacing(2);
+        _entries << entry;
+    }
+    entries->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(list);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
+                                         "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 40); "
+                                         "border-radius: 3px; min-height: 24px; }"));
+    list->setAutoFillBackground(false);
+    column->addWidget(scroll, 1);
+
+    auto* account = new QWidget;
+    auto* accountRow = new QVBoxLayout(account);
+    accountRow->setContentsMargins(12, 12, 12, 12);
+    accountRow->addWidget(accountBlock(session));
+    column->addWidget(account);
+}
+
+QWidget* Sidebar::header(Session& session) {
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(18, 22, 18, 8);
+    row->setSpacing(10);
+    auto* mark = new QLabel(iconGlyph(Icon::moon));
+    mark->setObjectName(QStringLiteral("sidebarMark"));
+    mark->setFixedSize(36, 36);
+    mark->setAlignment(Qt::AlignCenter);
+    mark->setFont(iconFont(18));
+    mark->setStyleSheet(
+        QStringLiteral("#sidebarMark { background: #16264F; border: 1px solid #24386B; border-radius: 10px; "
+                       "color: #E0B84C; }"));
+    row->addWidget(mark, 0, Qt::AlignVCenter);
+    auto* name = new ClampedText(session.academy() ? session.academy()->name : QStringLiteral("Tilavo"),
+                                 TLV::display(17, Qt::white), 2);
+    name->setObjectName(QStringLiteral("sidebarAcademy"));
+    row->addWidget(name, 1);
+    return header;
+}
+
+QWidget* Sidebar::accountBlock(Session& session) {
+    auto* block = new QWidget;
+    block->setObjectName(QStringLiteral("accountBlock"));
+    block->setAttribute(Qt::WA_StyledBackground);
+    block->setStyleSheet(QStringLiteral("#accountBlock { background: #16264F; border-radius: 14px; }"));
+    auto* row = new QHBoxLayout(block);
+    row->setContentsMargins(10, 10, 10, 10);
+    row->setSpacing(10);
+    row->addWidget(new Initial(session.name(), 34, true));
+
+    auto* text = new QVBoxLayout;
+    text->setSpacing(1);
+    auto* name = new ClampedText(session.name(), {TLV::text(14, QFont::Bold), Qt::white}, 1);
+    name->setObjectName(QStringLiteral("accountName"));
+    const QString roleLabel =
+        session.me() ? textField(*session.me(), "role_label").value_or(QString()) : QString();
+    auto* role = new ClampedText(roleLabel, {TLV::text(12), colors::onNavyMuted}, 1);
+    role->setObjectName(QStringLiteral("accountRole"));
+    text->addWidget(name);
+    text->addWidget(role);
+    row->addLayout(text, 1);
+
+    _signOut = new QToolButton;
+    _signOut->setObjectName(QStringLiteral("signOut"));
+    _signOut->setText(iconGlyph(Icon::logOut));
+    _signOut->setFont(iconFont(18));
+    _signOut->setToolTip(QStringLiteral("Sign out"));
+    _signOut->setAccessibleName(QStringLiteral("Sign out"));
+    _signOut->setCursor(Qt::PointingHandCursor);
+    _signOut->setFixedSize(34, 34);
+    _signOut->setStyleSheet(
+        QStringLiteral("QToolButton { color: #AAB4CC; border: none; border-radius: 17px; }"
+                       "QToolButton:hover { background: rgba(255, 255, 255, 20); }"));
+    connect(_signOut, &QToolButton::clicked, this, &Sidebar::signOutRequested);
+    row->addWidget(_signOut, 0, Qt::AlignVCenter);
+    return block;
+}
+
+void Sidebar::setSelected(int index) {
+    for (qsizetype i = 0; i < _entries.size(); ++i) _entries[i]->setSelected(i == index);
+}
+
+void Sidebar::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), colors::ink);
+}
+
+}  // namespace tlv

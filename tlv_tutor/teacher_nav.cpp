@@ -1,0 +1,36 @@
+#include "teacher_nav.h"
+
+#include "pages/settings_page.h"
+#include "pending_page.h"
+
+namespace tlv::tutor {
+namespace {
+
+NavItem pending(const QString& label, Icon icon, std::optional<QString> group = std::nullopt) {
+    return {label, icon, [label] { return new PendingPage(label); }, std::move(group)};
+}
+
+}  // namespace
+
+QList<NavItem> teacherEntries(Session& session, Desktop& desktop) {
+    return {
+        pending(QStringLiteral("Today"), Icon::calendarCheck, QStringLiteral("Teaching")),
+        pending(QStringLiteral("Weekly timetable"), Icon::calendarRange),
+        pending(QStringLiteral("My students"), Icon::users),
+        pending(QStringLiteral("Monthly reports"), Icon::fileText),
+        pending(QStringLiteral("Call history"), Icon::phone),
+        pending(QStringLiteral("Messages"), Icon::messageSquare, QStringLiteral("Office")),
+        pending(QStringLiteral("My salary"), Icon::wallet),
+        pending(QStringLiteral("Requests"), Icon::send),
+        pending(QStringLiteral("Complaints"), Icon::flag),
+        pending(QStringLiteral("Class rules"), Icon::scrollText, QStringLiteral("Help")),
+        pending(QStringLiteral("Teacher manual"), Icon::bookMarked),
+        {QStringLiteral("Settings"), Icon::settings,
+         [&session, &desktop] {
+             return new SettingsPage(session, desktop, QStringLiteral("/teach/security"));
+         },
+         std::nullopt},
+    };
+}
+
+}  // namespace tlv::tutor
