@@ -1,0 +1,115 @@
+#include "pages/settings_page.h"
+
+#include "desktop.h"
+#include "platform/notifier.h"
+#include "platform/platform_services.h"
+#include "platform/start_at_login.h"
+#include "platform/url_launcher.h"
+#include "signed_in.h"
+#include "wait.h"
+#include "widgets/switch.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tlv {
+namespace {
+
+class FakeStartAtLogin : public StartAtLogin {
+public:
+    bool isEnabled() override {
+        ++reads;
+        return enabled;
+    }
+    bool setEnabled(bool on) override {
+        if (refuses) return false;
+        enabled = on;
+        return true;
+    }
+    bool enabled = true;
+    bool refuses = false;
+    int reads = 0;
+};
+
+class RecordingNotifier : public Notifier {
+public:
+    void show(const QString& title, const QString& body, std::function<void()>) override {
+        shown << title + u'|' + body;
+    }
+    QStringList shown;
+};
+
+class RecordingUrls : public UrlLauncher {
+public:
+    bool open(const QUrl& url) override {
+        opened << url;
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+class SettingsPageTest : public ::testing::Test {
+protected:
+    void SetUp() override { registerPlatformServices({&teacher.preferences, &teacher.secrets, &urls}); }
+
+    test::SignedIn teacher;
+    FakeStartAtLogin startAtLogin;
+    RecordingNotifier notifier;
+    RecordingUrls urls;
+    Desktop desktop{Desktop::Services{&teacher.preferences, &notifier, &startAtLogin, false, [] {}}};
+};
+
+TEST_F(SettingsPageTest, SwitchWaitsForTheRegistrationStateThenShowsIt) {
+    SettingsPage page(*teacher.session, desktop, QStringLiteral("/teach/security"));
+    page.show();
+    EXPECT_FALSE(page.startSwitch()->isEnabled());
+    EXPECT_FALSE(page.startSwitch()->isChecked());
+    ASSERT_TRUE(test::waitFor([&] { return page.startsWithWindows().has_value(); }));
+    EXPECT_TRUE(page.startSwitch()->isEnabled());
+    EXPECT_TRUE(page.startSwitch()->isChecked());
+    EXPECT_EQ(startAtLogin.reads, 1);
+}
+
+TEST_F(SettingsPageTest, SwitchChangesTheRegistrationOrKeepsItsPosition) {
+    SettingsPage page(*teacher.session, desktop, QStringLiteral("/teach/security"));
+    page.show();
+    ASSERT_TRUE(test::waitFor([&] { return page.startSwitch()->isEnabled(); }));
+    page.startSwitch()->click();
+    EXPECT_FALSE(page.startSwitch()->isChecked());
+    EXPECT_FALSE(startAtLogin.enabled);
+
+    startAtLogin.refuses = true;
+    page.startSwitch()->click();
+    EXPECT_FALSE(page.startSwitch()->isChecked());
+    EXPECT_EQ(page.startsWithWindows(), false);
+}
+
+TEST_F(SettingsPageTest, TestShowsANotification) {
+    SettingsPage page(*teacher.session, desktop, QStringLiteral("/teach/security"));
+    page.testButton()->click();
+    EXPECT_EQ(notifier.shown,
+              QStringList{QStringLiteral("Notifications work|You will see class reminders like this one.")});
+}
+
+TEST_F(SettingsPageTest, AccountPanel) {
+    SettingsPage page(*teacher.session, desktop, QStringLiteral("/teach/security"));
+    EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("accountName"))->text(), QStringLiteral("Amina Rahman"));
+    EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("accountWhere"))->text(),
+              QStringLiteral("amina@noor.example · Noor Quran Academy"));
+    page.securityButton()->click();
+    ASSERT_EQ(urls.opened.size(), 1);
+    EXPECT_EQ(urls.opened[0].toString(), teacher.academyOrigin() + QStringLiteral("/teach/security"));
+}
+
+TEST_F(SettingsPageTest, ChangeAcademyForgetsIt) {
+    SettingsPage page(*teacher.session, desktop, QStringLiteral("/teach/security"));
+    page.changeAcademyButton()->click();
+    ASSERT_TRUE(test::waitFor([&] { return !teacher.session->academy().has_value(); }));
+    EXPECT_EQ(teacher.server.activeSessions("amina@noor.example"), 0);
+}
+
+}  // namespace
+}  // namespace tlv
