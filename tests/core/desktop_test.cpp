@@ -3,6 +3,7 @@
 #include "platform/linux/xdg_autostart.h"
 #include "platform/memory_stores.h"
 #include "platform/notifier.h"
+#include "recorders.h"
 #include "wait.h"
 
 #include <QCloseEvent>
@@ -19,16 +20,6 @@ using namespace std::chrono_literals;
 namespace tlv {
 namespace {
 
-class RecordingNotifier : public Notifier {
-public:
-    void show(const QString& title, const QString& body, std::function<void()> clicked) override {
-        shown << title + QStringLiteral(" | ") + body;
-        lastClick = std::move(clicked);
-    }
-    QStringList shown;
-    std::function<void()> lastClick;
-};
-
 class DesktopTest : public ::testing::Test {
 protected:
     std::unique_ptr<Desktop> desktop(bool tray) {
@@ -40,7 +31,7 @@ protected:
     }
 
     MemoryPreferences preferences;
-    RecordingNotifier notifier;
+    test::RecordingNotifier notifier;
     QTemporaryDir config;
     XdgAutostart startAtLogin{QStringLiteral("Tilavo Teacher"), QStringLiteral("/opt/tilavo/TilavoTeacher"),
                               config.path()};

@@ -88,10 +88,10 @@ protected:
         config.productVersion = QStringLiteral("1.0.2+3");
         config.nowMs = [] { return qint64(1765000000123); };
         auto updater = std::make_unique<Updater>(config);
-        const auto before = server.received(0).size();
+        bool checked = false;
+        QObject::connect(updater.get(), &Updater::checked, [&checked] { checked = true; });
         updater->start();
-        EXPECT_TRUE(test::waitFor([&] { return server.received(before + 1).size() > before; }));
-        test::settle();
+        EXPECT_TRUE(test::waitFor([&] { return checked; }));
         return updater;
     }
 

@@ -5,6 +5,7 @@
 #include "platform/platform_services.h"
 #include "platform/start_at_login.h"
 #include "platform/url_launcher.h"
+#include "recorders.h"
 #include "signed_in.h"
 #include "wait.h"
 #include "widgets/switch.h"
@@ -34,31 +35,14 @@ public:
     int reads = 0;
 };
 
-class RecordingNotifier : public Notifier {
-public:
-    void show(const QString& title, const QString& body, std::function<void()>) override {
-        shown << title + u'|' + body;
-    }
-    QStringList shown;
-};
-
-class RecordingUrls : public UrlLauncher {
-public:
-    bool open(const QUrl& url) override {
-        opened << url;
-        return true;
-    }
-    QList<QUrl> opened;
-};
-
 class SettingsPageTest : public ::testing::Test {
 protected:
     void SetUp() override { registerPlatformServices({&teacher.preferences, &teacher.secrets, &urls}); }
 
     test::SignedIn teacher;
     FakeStartAtLogin startAtLogin;
-    RecordingNotifier notifier;
-    RecordingUrls urls;
+    test::RecordingNotifier notifier;
+    test::RecordingUrls urls;
     Desktop desktop{Desktop::Services{&teacher.preferences, &notifier, &startAtLogin, false, [] {}}};
 };
 
@@ -90,8 +74,9 @@ TEST_F(SettingsPageTest, SwitchChangesTheRegistrationOrKeepsItsPosition) {
 TEST_F(SettingsPageTest, TestShowsANotification) {
     SettingsPage page(*teacher.session, desktop, QStringLiteral("/teach/security"));
     page.testButton()->click();
-    EXPECT_EQ(notifier.shown,
-              QStringList{QStringLiteral("Notifications work|You will see class reminders like this one.")});
+    EXPECT_EQ(
+        notifier.shown,
+        QStringList{QStringLiteral("Notifications work | You will see class reminders like this one.")});
 }
 
 TEST_F(SettingsPageTest, AccountPanel) {

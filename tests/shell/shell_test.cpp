@@ -34,6 +34,14 @@ QDialog* openDialog() {
 
 class ShellTest : public ::testing::Test {
 protected:
+    // Clicks the account block's sign-out button and returns the dialog it opens.
+    static QDialog* askToSignOut(AppShell& shell) {
+        shell.sidebar()->signOutButton()->click();
+        QDialog* dialog = nullptr;
+        test::waitFor([&] { return (dialog = openDialog()) != nullptr; });
+        return dialog;
+    }
+
     test::SignedIn teacher;
     QTemporaryDir config;
     XdgAutostart startAtLogin{QStringLiteral("Tilavo Teacher"), QStringLiteral("/usr/bin/TilavoTeacher"),
@@ -139,9 +147,8 @@ TEST_F(ShellTest, DismissingTheSignOutDialogKeepsTheTeacherSignedIn) {
         new AppShell(*teacher.session, updater, tutor::teacherEntries(*teacher.session, desktop), &window);
     window.resize(1280, 820);
     window.show();
-    shell->sidebar()->signOutButton()->click();
-    QDialog* dialog = nullptr;
-    ASSERT_TRUE(test::waitFor([&] { return (dialog = openDialog()) != nullptr; }));
+    QDialog* dialog = askToSignOut(*shell);
+    ASSERT_NE(dialog, nullptr);
     // A click beside the box.
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_TRUE(test::waitFor([] { return openDialog() == nullptr; }));
@@ -156,9 +163,8 @@ TEST_F(ShellTest, ConfirmingTheSignOutDialogSignsOut) {
         new AppShell(*teacher.session, updater, tutor::teacherEntries(*teacher.session, desktop), &window);
     window.resize(1280, 820);
     window.show();
-    shell->sidebar()->signOutButton()->click();
-    QDialog* dialog = nullptr;
-    ASSERT_TRUE(test::waitFor([&] { return (dialog = openDialog()) != nullptr; }));
+    QDialog* dialog = askToSignOut(*shell);
+    ASSERT_NE(dialog, nullptr);
     QPushButton* confirm = nullptr;
     for (auto* button : dialog->findChildren<QPushButton*>())
         if (button->text() == QStringLiteral("Sign out")) confirm = button;

@@ -2,6 +2,7 @@
 #include "platform/memory_stores.h"
 #include "platform/platform_services.h"
 #include "platform/url_launcher.h"
+#include "recorders.h"
 #include "session.h"
 #include "sign_in/academy_code.h"
 #include "sign_in/auth_gate.h"
@@ -26,15 +27,6 @@ using namespace std::chrono_literals;
 
 namespace tlv {
 namespace {
-
-class RecordingUrls : public UrlLauncher {
-public:
-    bool open(const QUrl& url) override {
-        opened << url;
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 class SignInScreens : public ::testing::Test {
 protected:
@@ -87,7 +79,7 @@ protected:
     demo::DemoAcademy server;
     MemoryPreferences preferences;
     MemorySecureStore secrets;
-    RecordingUrls urls;
+    test::RecordingUrls urls;
     std::unique_ptr<Session> session;
     std::unique_ptr<AuthGate> gate;
 };

@@ -3,6 +3,7 @@
 #include "async.h"
 #include "icons.h"
 #include "theme.h"
+#include "widgets/icon_button.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -64,18 +65,9 @@ SideSheetLayer::SideSheetLayer(QWidget* window, const QString& title, SideSheetB
     auto* titleLabel = new QLabel(title);
     applyTextStyle(titleLabel, TLV::display(22));
     headerRow->addWidget(titleLabel, 1);
-    auto* closeButton = new QToolButton;
+    QToolButton* closeButton = makeIconButton(Icon::close, QStringLiteral("Close panel"), colors::body,
+                                              toneColors(Tone::grey).background, 40);
     closeButton->setObjectName(QStringLiteral("closePanel"));
-    closeButton->setText(iconGlyph(Icon::close));
-    closeButton->setFont(iconFont(18));
-    closeButton->setToolTip(QStringLiteral("Close panel"));
-    closeButton->setAccessibleName(QStringLiteral("Close panel"));
-    closeButton->setCursor(Qt::PointingHandCursor);
-    closeButton->setAutoRaise(true);
-    closeButton->setFixedSize(40, 40);
-    closeButton->setStyleSheet(
-        QStringLiteral("QToolButton { color: #3B4766; border: none; border-radius: 20px; }"
-                       "QToolButton:hover { background: #EEF1F6; }"));
     connect(closeButton, &QToolButton::clicked, this, [this] { close(std::nullopt); });
     headerRow->addWidget(closeButton);
     column->addWidget(header);

@@ -109,9 +109,11 @@ void Updater::check() {
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (reply->error() != QNetworkReply::NoError || status.toInt() != 200) return;
-        const Json manifest = Json::parse(reply->readAll().toStdString(), nullptr, false);
-        if (manifest.is_object()) readManifest(manifest);
+        if (reply->error() == QNetworkReply::NoError && status.toInt() == 200) {
+            const Json manifest = Json::parse(reply->readAll().toStdString(), nullptr, false);
+            if (manifest.is_object()) readManifest(manifest);
+        }
+        Q_EMIT checked();
     });
 }
 

@@ -74,6 +74,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // A manifest check has ended, whatever it found.
+    void checked();
 
 private:
     void readManifest(const Json& manifest);

@@ -3,6 +3,7 @@
 #include "session.h"
 #include "theme.h"
 #include "widgets/clamped_text.h"
+#include "widgets/icon_button.h"
 #include "widgets/initial.h"
 
 #include <QHBoxLayout>
@@ -106,9 +107,10 @@ Sidebar::Sidebar(Session& session, const QList<NavItem>& items, QWidget* parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(list);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
-                                         "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 40); "
-                                         "border-radius: 3px; min-height: 24px; }"));
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
+                       "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 40); "
+                       "border-radius: 3px; min-height: 24px; }"));
     list->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
@@ -162,17 +164,8 @@ QWidget* Sidebar::accountBlock(Session& session) {
     text->addWidget(role);
     row->addLayout(text, 1);
 
-    _signOut = new QToolButton;
+    _signOut = makeIconButton(Icon::logOut, QStringLiteral("Sign out"), colors::onNavyMuted, kHighlight, 34);
     _signOut->setObjectName(QStringLiteral("signOut"));
-    _signOut->setText(iconGlyph(Icon::logOut));
-    _signOut->setFont(iconFont(18));
-    _signOut->setToolTip(QStringLiteral("Sign out"));
-    _signOut->setAccessibleName(QStringLiteral("Sign out"));
-    _signOut->setCursor(Qt::PointingHandCursor);
-    _signOut->setFixedSize(34, 34);
-    _signOut->setStyleSheet(
-        QStringLiteral("QToolButton { color: #AAB4CC; border: none; border-radius: 17px; }"
-                       "QToolButton:hover { background: rgba(255, 255, 255, 20); }"));
     connect(_signOut, &QToolButton::clicked, this, &Sidebar::signOutRequested);
     row->addWidget(_signOut, 0, Qt::AlignVCenter);
     return block;

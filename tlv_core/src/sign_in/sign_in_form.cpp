@@ -7,6 +7,7 @@
 #include "sign_in/form_parts.h"
 #include "widgets/buttons.h"
 #include "widgets/check_box.h"
+#include "widgets/icon_button.h"
 #include "widgets/text_field.h"
 
 #include <QHBoxLayout>
@@ -33,7 +34,7 @@ SignIn::SignIn(Session& session, QWidget* parent)
       _email(new TextField(QStringLiteral("Email"))),
       _password(new TextField(QStringLiteral("Password"))),
       _code(new TextField(QStringLiteral("Code"))),
-      _reveal(new QToolButton),
+      _reveal(makeIconButton(Icon::eye, {}, colors::muted, toneColors(Tone::grey).background)),
       _remember(new CheckBox(QStringLiteral("Remember me on this PC"))),
       _credentialsError(new ErrorLine(8)),
       _codeError(new ErrorLine(12)),
@@ -81,14 +82,7 @@ QWidget* SignIn::credentialsStep() {
                                            Qt::ImhNoPredictiveText);
     _password->setLeadingIcon(Icon::lock);
     _reveal->setObjectName(QStringLiteral("revealPassword"));
-    _reveal->setFont(iconFont(18));
-    _reveal->setCursor(Qt::PointingHandCursor);
-    _reveal->setAutoRaise(true);
-    _reveal->setFixedSize(36, 36);
     _reveal->setFocusPolicy(Qt::TabFocus);
-    _reveal->setStyleSheet(
-        QStringLiteral("QToolButton { color: #5B6680; border: none; border-radius: 18px; }"
-                       "QToolButton:hover { background: #EEF1F6; }"));
     connect(_reveal, &QToolButton::clicked, this, &SignIn::toggleReveal);
     _password->addTrailing(_reveal);
     showRevealState();
@@ -167,9 +161,8 @@ void SignIn::toggleReveal() {
 
 void SignIn::showRevealState() {
     const bool show = _password->edit()->echoMode() == QLineEdit::Normal;
-    _reveal->setText(iconGlyph(show ? Icon::eyeOff : Icon::eye));
-    _reveal->setToolTip(show ? QStringLiteral("Hide what you typed") : QStringLiteral("Show what you typed"));
-    _reveal->setAccessibleName(_reveal->toolTip());
+    setIconButton(_reveal, show ? Icon::eyeOff : Icon::eye,
+                  show ? QStringLiteral("Hide what you typed") : QStringLiteral("Show what you typed"));
 }
 
 void SignIn::setCodeStep(bool on) {

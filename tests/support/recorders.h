@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/notifier.h"
+#include "platform/url_launcher.h"
+
+#include <functional>
+
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+namespace tlv::test {
+
+// Platform services that remember what the app asked of them.
+class RecordingUrls : public UrlLauncher {
+public:
+    bool open(const QUrl& url) override {
+        opened << url;
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+class RecordingNotifier : public Notifier {
+public:
+    void show(const QString& title, const QString& body, std::function<void()> clicked) override {
+        shown << title + QStringLiteral(" | ") + body;
+        lastClick = std::move(clicked);
+    }
+    QStringList shown;
+    std::function<void()> lastClick;
+};
+
+}  // namespace tlv::test
