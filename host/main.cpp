@@ -12,14 +12,25 @@
 #include <QApplication>
 
 #ifdef _WIN32
+#include "platform/win/command_line.h"
 #include "platform/win/registry_start_at_login.h"
 #include "platform/win/win_installer_trust.h"
+#include "win/com_apartment.h"
+#include "win/console.h"
+#include "win/theme_event_filter.h"
+
+#include <windows.h>
 #else
 #include "platform/linux/dbus_notifier.h"
 #include "platform/linux/xdg_autostart.h"
 #endif
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    tlv::win::attachConsoleForDiagnostics();
+    // Before Qt, which initialises OLE on this thread for drag and drop; released after it.
+    const tlv::win::ComApartment comApartment;
+#endif
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tilavo"));
     QApplication::setApplicationName(QStringLiteral("Tilavo Teacher"));
@@ -40,5 +51,17 @@ int main(int argc, char** argv) {
 #endif
     tlv::registerPlatformServices({&preferences, &secrets, &urls, notifier, &startAtLogin, &installerTrust});
 
-    return tlv::tutor::appMain(app, QApplication::arguments());
+#ifdef _WIN32
+    tlv::ThemeEventFilter themeFilter;
+    app.installEventFilter(&themeFilter);
+    app.installNativeEventFilter(&themeFilter);
+    // argv is in the ANSI code page, which cannot hold every name; the command line itself is UTF-16.
+    QStringList arguments;
+    const std::vector<std::string> utf8 = tlv::win::utf8Arguments(GetCommandLineW());
+    for (size_t i = 1; i < utf8.size(); ++i) arguments << QString::fromUtf8(utf8[i]);
+#else
+    const QStringList arguments = QApplication::arguments().mid(1);
+#endif
+    // The module gets the arguments without the program's name.
+    return tlv::tutor::appMain(app, arguments);
 }

@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "api.h"
+#include "bench_probe.h"
 #include "build_settings.h"
 #include "desktop.h"
 #include "platform/platform_services.h"
@@ -31,16 +32,21 @@ TeacherApp::TeacherApp(Session& session, Updater& updater, Desktop& desktop, QWi
 }
 
 int appMain(QApplication& app, const QStringList& arguments) {
+    const PlatformServices& services = platformServices();
+    // Settings and the signed-in token have nowhere to live without these.
+    if (!services.preferences || !services.secrets) {
+        qCritical("Tilavo Teacher cannot start: the host registered no preferences or secure store");
+        return 1;
+    }
     Api::setAppId(kAppId);
     TLV::applyTheme(app);
 
-    const PlatformServices& services = platformServices();
     Session session(teacherSessionConfig(buildSettings()), *services.preferences, *services.secrets);
-    // The gate shows its progress indicator until the stored session has been restored.
-    session.restore(&session, {});
-
     TeacherApp window(session, Updater::instance(), Desktop::instance());
     Desktop::instance().init(&window, arguments.contains(QStringLiteral("--background")));
+    reportFirstFrameWhenAsked(&window);
+    // The gate shows its progress indicator until the stored session has been restored.
+    session.restore(&session, {});
     Updater::instance().start();
     return app.exec();
 }
