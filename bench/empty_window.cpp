@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
     window.setWindowTitle(QStringLiteral("Empty window"));
     window.resize(1280, 820);
     window.show();
-    tlv::reportFirstFrameWhenAsked(&window);
+    tlv::reportFirstFrameWhenAsked(app);
     return app.exec();
 }

@@ -2,7 +2,9 @@
 // platform service implementations with the app module and hands over to its entry point.
 #include "main.h"
 
+#include "bench_probe.h"
 #include "build_settings.h"
+#include "platform/installed_version.h"
 #include "platform/installer_trust.h"
 #include "platform/keychain_secure_store.h"
 #include "platform/platform_services.h"
@@ -49,7 +51,8 @@ int main(int argc, char** argv) {
     tlv::DBusNotifier dbusNotifier(appName);
     tlv::Notifier* notifier = &dbusNotifier;
 #endif
-    tlv::registerPlatformServices({&preferences, &secrets, &urls, notifier, &startAtLogin, &installerTrust});
+    tlv::registerPlatformServices({&preferences, &secrets, &urls, notifier, &startAtLogin, &installerTrust,
+                                   tlv::installedProductVersion()});
 
 #ifdef _WIN32
     tlv::ThemeEventFilter themeFilter;
@@ -62,6 +65,7 @@ int main(int argc, char** argv) {
 #else
     const QStringList arguments = QApplication::arguments().mid(1);
 #endif
+    tlv::reportFirstFrameWhenAsked(app);
     // The module gets the arguments without the program's name.
     return tlv::tutor::appMain(app, arguments);
 }

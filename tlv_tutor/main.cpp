@@ -1,7 +1,6 @@
 #include "main.h"
 
 #include "api.h"
-#include "bench_probe.h"
 #include "build_settings.h"
 #include "desktop.h"
 #include "platform/platform_services.h"
@@ -44,7 +43,6 @@ int appMain(QApplication& app, const QStringList& arguments) {
     Session session(teacherSessionConfig(buildSettings()), *services.preferences, *services.secrets);
     TeacherApp window(session, Updater::instance(), Desktop::instance());
     Desktop::instance().init(&window, arguments.contains(QStringLiteral("--background")));
-    reportFirstFrameWhenAsked(&window);
     // The gate shows its progress indicator until the stored session has been restored.
     session.restore(&session, {});
     Updater::instance().start();

@@ -64,7 +64,9 @@ Updater& Updater::instance() {
     static Updater* updater = [] {
         Config config;
         config.base = buildSettings().updateBase;
-        config.productVersion = installedProductVersion();
+        config.productVersion = platformServices().productVersion.isEmpty()
+                                    ? buildSettings().version
+                                    : platformServices().productVersion;
         config.trust = platformServices().installerTrust;
         config.tempDir = QDir::tempPath();
         config.startProcess = [](const QString& program, const QStringList& arguments) {

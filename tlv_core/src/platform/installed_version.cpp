@@ -1,5 +1,6 @@
+#include "platform/installed_version.h"
+
 #include "build_settings.h"
-#include "platform/installer_trust.h"
 
 #ifdef _WIN32
 #include "platform/win/utf.h"

@@ -18,8 +18,4 @@ public:
     bool trusted(const QString&) override { return false; }
 };
 
-// The installed product version ("1.0.2+3"): the running executable's version record on Windows,
-// the build's version elsewhere.
-QString installedProductVersion();
-
 }  // namespace tlv

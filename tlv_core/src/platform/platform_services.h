@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace tlv {
 
 class InstallerTrust;
@@ -18,6 +20,7 @@ struct PlatformServices {
     Notifier* notifier = nullptr;  // none: the tray icon's messages
     StartAtLogin* startAtLogin = nullptr;
     InstallerTrust* installerTrust = nullptr;
+    QString productVersion{};  // the installed product version, e.g. "1.0.2+3"; empty: the build's
 };
 
 void registerPlatformServices(const PlatformServices& services);

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <optional>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -94,15 +94,15 @@ long long peakResidentKilobytes() {
 
 #endif
 
-// Watches every widget of the window: the first one to paint marks the frame.
+// Watches every widget: the first to paint inside a shown top-level window marks the frame.
 class FirstFrameProbe : public QObject {
 public:
-    explicit FirstFrameProbe(QWidget* window) : QObject(window), _window(window) {}
+    explicit FirstFrameProbe(QObject* parent) : QObject(parent) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == _window) {
+            static_cast<QWidget*>(watched)->window()->isVisible()) {
             QCoreApplication::instance()->removeEventFilter(this);
             // Painting and putting the frame on screen finish within this turn of the event loop.
             QTimer::singleShot(0, this, [] {
@@ -115,16 +115,13 @@ protected:
         }
         return false;
     }
-
-private:
-    QPointer<QWidget> _window;
 };
 
 }  // namespace
 
-void reportFirstFrameWhenAsked(QWidget* window) {
-    if (qEnvironmentVariable("TLV_BENCH_FIRST_FRAME") != QLatin1String("1") || !window) return;
-    QCoreApplication::instance()->installEventFilter(new FirstFrameProbe(window));
+void reportFirstFrameWhenAsked(QApplication& app) {
+    if (qEnvironmentVariable("TLV_BENCH_FIRST_FRAME") != QLatin1String("1")) return;
+    app.installEventFilter(new FirstFrameProbe(&app));
 }
 
 }  // namespace tlv
