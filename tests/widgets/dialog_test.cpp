@@ -59,7 +59,7 @@ TEST(Dialog, OpensWindowModalWithoutBlocking) {
     EXPECT_EQ(text->text(), QStringLiteral("The student will be told at once."));
     ASSERT_TRUE(asked.button("dialogCancel") && asked.button("dialogConfirm"));
     EXPECT_EQ(asked.button("dialogCancel")->text(), QStringLiteral("Keep it"));
-    EXPECT_EQ(asked.button("dialogCancel")->property("tlvKind").toString(), QStringLiteral("outlined"));
+    EXPECT_EQ(asked.button("dialogCancel")->property("tlvKind").toString(), QStringLiteral("text"));
     EXPECT_EQ(asked.button("dialogConfirm")->property("tlvKind").toString(), QStringLiteral("filled"));
     // Cancel sits before confirm.
     EXPECT_LT(asked.button("dialogCancel")->x(), asked.button("dialogConfirm")->x());

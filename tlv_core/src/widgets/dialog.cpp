@@ -81,7 +81,7 @@ public:
         buttons->setSpacing(10);
         buttons->addStretch(1);
         if (!cancelLabel.isEmpty()) {
-            QPushButton* cancel = makeButton(cancelLabel, ButtonKind::outlined, _box);
+            QPushButton* cancel = makeButton(cancelLabel, ButtonKind::text, _box);
             cancel->setObjectName(QStringLiteral("dialogCancel"));
             cancel->setAutoDefault(false);
             connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
