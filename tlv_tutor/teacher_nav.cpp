@@ -1,6 +1,7 @@
 #include "teacher_nav.h"
 
 #include "pages/settings_page.h"
+#include "pages/students_page.h"
 #include "pending_page.h"
 
 namespace tlv::tutor {
@@ -16,7 +17,8 @@ QList<NavItem> teacherEntries(Session& session, Desktop& desktop) {
     return {
         pending(QStringLiteral("Today"), Icon::calendarCheck, QStringLiteral("Teaching")),
         pending(QStringLiteral("Weekly timetable"), Icon::calendarRange),
-        pending(QStringLiteral("My students"), Icon::users),
+        {QStringLiteral("My students"), Icon::users, [&session] { return new StudentsPage(session); },
+         std::nullopt},
         pending(QStringLiteral("Monthly reports"), Icon::fileText),
         pending(QStringLiteral("Call history"), Icon::phone),
         pending(QStringLiteral("Messages"), Icon::messageSquare, QStringLiteral("Office")),

@@ -99,6 +99,8 @@ const char* lucideName(Icon icon) {
             return "bell";
         case Icon::externalLink:
             return "external-link";
+        case Icon::search:
+            return "search";
         case Icon::bookOpen:
             return "book-open";
     }

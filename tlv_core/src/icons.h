@@ -43,6 +43,7 @@ enum class Icon {
     settings,
     bell,
     externalLink,
+    search,
     bookOpen,
 };
 

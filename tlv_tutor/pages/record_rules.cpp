@@ -15,14 +15,14 @@ const QLocale& usEnglish() {
     return locale;
 }
 
-QString textOf(const Json& value) {
+}  // namespace
+
+QString plainText(const Json& value) {
     if (value.is_string()) return toQString(value.get_ref<const std::string&>());
     if (value.is_number_integer()) return QString::number(value.get<long long>());
     if (value.is_number()) return QString::number(value.get<double>(), 'g', 17);
     return {};
 }
-
-}  // namespace
 
 QDateTime parseIsoDateTime(const QString& text) {
     QString iso = text.trimmed();
@@ -40,7 +40,7 @@ QDateTime parseIsoDateTime(const QString& text) {
 QString _seen(bool online, const Json& lastSeen, const QDateTime& now) {
     if (online) return QStringLiteral("Online now");
     if (!lastSeen.is_string()) return QStringLiteral("Not seen yet");
-    const QDateTime seen = parseIsoDateTime(textOf(lastSeen));
+    const QDateTime seen = parseIsoDateTime(plainText(lastSeen));
     if (!seen.isValid()) return QStringLiteral("Not seen yet");
     // A clock a little ahead of ours is "just now", not a negative time.
     const qint64 elapsedMs = std::max<qint64>(0, seen.msecsTo(now));
@@ -67,7 +67,7 @@ Tone _toneFor(const Json& status) {
 }
 
 QString money(const Json& value) {
-    const QString text = textOf(value);
+    const QString text = plainText(value);
     bool ok = false;
     const double number = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(number)) return text;
@@ -77,7 +77,7 @@ QString money(const Json& value) {
 }
 
 QString monthOf(const Json& text) {
-    if (!text.is_string()) return textOf(text);
+    if (!text.is_string()) return plainText(text);
     const QString raw = toQString(text.get_ref<const std::string&>());
     const QDateTime parsed = parseIsoDateTime(raw);
     if (!parsed.isValid()) return raw;

@@ -25,6 +25,9 @@ QString money(const Json& value);
 // not an ISO 8601 date comes back as it is, null as "".
 QString monthOf(const Json& text);
 
+// A value shown as text: a string as it is, a number in its plain form, anything else "".
+QString plainText(const Json& value);
+
 // An ISO 8601 date or date-time as sent by the academy (also with a space before the time);
 // invalid when it does not parse.
 QDateTime parseIsoDateTime(const QString& text);

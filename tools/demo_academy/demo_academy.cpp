@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -100,6 +101,7 @@ DemoAcademy::DemoAcademy() : _server(std::make_unique<httplib::Server>()) {
     routeAdmin();
     routeMedia();
     routeDownloads();
+    routeRecords();
 }
 
 DemoAcademy::~DemoAcademy() {
@@ -329,6 +331,84 @@ void DemoAcademy::routeMedia() {
         const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         response.set_content(bytes, "image/png");
     });
+}
+
+namespace {
+
+// An ISO 8601 UTC time `ago` before now.
+std::string isoAgo(std::chrono::seconds ago) {
+    const std::time_t at = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - ago);
+    std::tm utc{};
+    gmtime_r(&at, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+}  // namespace
+
+const Account* DemoAcademy::teacherOf(const httplib::Request& request, httplib::Response& response) {
+    const AcademyInfo* academy = academyOf(request);
+    const auto session = sessionOf(request);
+    const Account* account =
+        academy && session && !session->pendingCode ? accountOf(*academy, session->email) : nullptr;
+    if (!account || account->role != "teacher") {
+        reply(response, 401, {{"detail", kNotSignedIn}});
+        return nullptr;
+    }
+    return account;
+}
+
+void DemoAcademy::routeRecords() {
+    using namespace std::chrono_literals;
+    _server->Get("/api/teach/students/",
+                 [this](const httplib::Request& request, httplib::Response& response) {
+                     if (!teacherOf(request, response)) return;
+                     reply(response, 200,
+                           {{"students",
+                             {{{"name", "Yusuf Ali"},
+                               {"online", true},
+                               {"course", "Hifz"},
+                               {"classes_a_week", 5},
+                               {"parent", "Ali Hassan"},
+                               {"country", "United Kingdom"},
+                               {"last_seen", isoAgo(0s)}},
+                              {{"name", "Maryam Siddiqui"},
+                               {"online", false},
+                               {"course", "Tajweed"},
+                               {"classes_a_week", "3"},
+                               {"parent", "Sana Siddiqui"},
+                               {"country", "Canada"},
+                               {"last_seen", isoAgo(25min)}},
+                              {{"name", "Ibrahim Okafor"},
+                               {"online", false},
+                               {"course", "Noorani Qaida"},
+                               {"classes_a_week", 2},
+                               {"parent", "Ngozi Okafor"},
+                               {"country", "Nigeria"},
+                               {"last_seen", nullptr}},
+                              {{"name", "Zainab Rahimi"},
+                               {"online", false},
+                               {"course", "Nazra"},
+                               {"classes_a_week", 4},
+                               {"parent", "Farid Rahimi"},
+                               {"country", "Germany"},
+                               {"last_seen", isoAgo(5h)}},
+                              {{"name", "Omar Farouk"},
+                               {"online", true},
+                               {"course", "Hifz revision"},
+                               {"classes_a_week", 6},
+                               {"parent", "Amal Farouk"},
+                               {"country", "United States"},
+                               {"last_seen", isoAgo(2min)}},
+                              {{"name", "Hafsa Begum"},
+                               {"online", false},
+                               {"course", "Tajweed"},
+                               {"classes_a_week", 3},
+                               {"parent", "Rukhsana Begum"},
+                               {"country", "Australia"},
+                               {"last_seen", isoAgo(72h)}}}}});
+                 });
 }
 
 const std::string DemoAcademy::kInstallerName = "TilavoTeacher-Setup-1.1.0.exe";

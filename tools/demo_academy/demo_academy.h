@@ -65,6 +65,9 @@ private:
     void routeAdmin();
     void routeMedia();
     void routeDownloads();
+    void routeRecords();
+    // The signed-in teacher of a request at an academy, or nothing after answering 401.
+    const Account* teacherOf(const httplib::Request& request, httplib::Response& response);
 
     const AcademyInfo* academyOf(const httplib::Request& request) const;
     const Account* accountOf(const AcademyInfo& academy, const std::string& email) const;

@@ -33,13 +33,14 @@ public:
     const std::optional<ApiResult>& result() const { return _result; }
 
     void reload();
+    // Builds the content again from the answer it holds (a filter changed, say); no request.
+    void rebuild();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void present(QWidget* content);
-    void rebuild();
 
     Session& _session;
     QString _path;

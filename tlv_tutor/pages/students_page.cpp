@@ -1,0 +1,158 @@
+#include "pages/students_page.h"
+
+#include "icons.h"
+#include "pages/api_view.h"
+#include "pages/record_rules.h"
+#include "theme.h"
+#include "widgets/clamped_text.h"
+#include "widgets/empty_state.h"
+#include "widgets/initial.h"
+#include "widgets/page_scaffold.h"
+#include "widgets/panel.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace tlv::tutor {
+namespace {
+
+// The green "online" dot with its white ring.
+class OnlineDot : public QWidget {
+public:
+    explicit OnlineDot(QWidget* parent) : QWidget(parent) { setFixedSize(14, 14); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 2));
+        painter.setBrush(QColor(0x15, 0x80, 0x3D));
+        painter.drawEllipse(QRectF(1, 1, 12, 12));
+    }
+};
+
+// The avatar, with the dot over its lower right corner while the student is online.
+QWidget* avatar(const QString& name, bool online) {
+    auto* box = new QWidget;
+    box->setFixedSize(48, 48);
+    new Initial(name, 46, false, box);
+    if (online) {
+        auto* dot = new OnlineDot(box);
+        dot->move(48 - 14, 48 - 14);
+        dot->setObjectName(QStringLiteral("onlineDot"));
+    }
+    return box;
+}
+
+QWidget* line(const QString& text, const TextStyle& style) {
+    return new ClampedText(text, style, 1);
+}
+
+QWidget* studentCard(const Json& student, const QDateTime& now) {
+    const QString name = plainText(student.value("name", Json()));
+    const Json* onlineField = field(student, "online");
+    const bool online = onlineField && onlineField->is_boolean() && onlineField->get<bool>();
+
+    auto* body = new QWidget;
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(14);
+    row->addWidget(avatar(name, online), 0, Qt::AlignTop);
+    auto* text = new QVBoxLayout;
+    text->setSpacing(3);
+    text->addWidget(line(name, {TLV::text(15, QFont::Bold), colors::ink}));
+    text->addWidget(line(plainText(student.value("course", Json())) + QStringLiteral(" · ") +
+                             plainText(student.value("classes_a_week", Json())) + QStringLiteral("× a week"),
+                         {TLV::text(13), colors::body}));
+    text->addWidget(line(QStringLiteral("Parent: ") + plainText(student.value("parent", Json())) +
+                             QStringLiteral(" · ") + plainText(student.value("country", Json())),
+                         {TLV::text(13), colors::body}));
+    text->addWidget(
+        line(_seen(online, student.value("last_seen", Json()), now), {TLV::text(12), colors::muted}));
+    row->addLayout(text, 1);
+    return new Panel(body, 18);
+}
+
+}  // namespace
+
+StudentsPage::StudentsPage(Session& session, std::function<QDateTime()> now, QWidget* parent)
+    : QWidget(parent), _search(new QLineEdit), _now(std::move(now)) {
+    if (!_now) _now = [] { return QDateTime::currentDateTimeUtc(); };
+
+    _search->setObjectName(QStringLiteral("studentSearch"));
+    _search->setPlaceholderText(QStringLiteral("Search students…"));
+    _search->setAccessibleName(QStringLiteral("Search students"));
+    _search->addAction(iconImage(Icon::search, 18, colors::muted), QLineEdit::LeadingPosition);
+    _search->setStyleSheet(
+        QStringLiteral("#studentSearch { background: white; border: 1px solid #C5CDDD; border-radius: 12px; "
+                       "padding: 11px 10px; "
+                       "font-size: 14px; color: #0F1B3D; } #studentSearch:focus { border: 2px solid #0F7C74; "
+                       "padding: 10px 9px; }"));
+
+    _view = new ApiView(
+        session, QStringLiteral("/api/teach/students/"),
+        [this](const ApiResult& result, const std::function<void()>&) { return build(result.map()); });
+    connect(_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        _query = text.toLower();
+        _view->rebuild();
+    });
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(_search);
+    column->addWidget(_view);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new PageScaffold(
+        QStringLiteral("My students"),
+        QStringLiteral(
+            "The students you teach now: their course, parent, time zone and when they were last online."),
+        {}, {content}));
+}
+
+QWidget* StudentsPage::build(const Json& answer) {
+    QList<QWidget*> cards;
+    const Json* students = field(answer, "students");
+    const QDateTime now = _now();
+    if (students && students->is_array()) {
+        for (const Json& student : *students) {
+            if (!student.is_object()) continue;  // not a student: left out
+            const QString name = plainText(student.value("name", Json())).toLower();
+            if (name.contains(_query)) cards << studentCard(student, now);
+        }
+    }
+    if (cards.isEmpty()) return new Panel(new EmptyState(QStringLiteral("No students yet"), Icon::users), 20);
+    return new CardGrid(cards);
+}
+
+CardGrid::CardGrid(QList<QWidget*> cards, QWidget* parent)
+    : QWidget(parent), _cards(std::move(cards)), _grid(new QGridLayout(this)) {
+    setObjectName(QStringLiteral("cardGrid"));
+    _grid->setContentsMargins(0, 0, 0, 0);
+    _grid->setSpacing(kGap);
+    for (QWidget* card : _cards) card->setParent(this);
+    arrange(2);
+}
+
+void CardGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int wanted = event->size().width() > kWideAbove ? 3 : 2;
+    if (wanted != _columns) arrange(wanted);
+}
+
+void CardGrid::arrange(int columns) {
+    _columns = columns;
+    for (QWidget* card : _cards) _grid->removeWidget(card);
+    for (int c = 0; c < 3; ++c) _grid->setColumnStretch(c, c < columns ? 1 : 0);
+    for (qsizetype i = 0; i < _cards.size(); ++i)
+        _grid->addWidget(_cards[i], int(i) / columns, int(i) % columns, Qt::AlignTop);
+}
+
+}  // namespace tlv::tutor
