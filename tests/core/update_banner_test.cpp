@@ -2,6 +2,7 @@
 
 #include "demo_academy.h"
 #include "platform/installer_trust.h"
+#include "recorders.h"
 #include "updater.h"
 #include "wait.h"
 #include "widgets/clamped_text.h"
@@ -17,11 +18,6 @@ using namespace std::chrono_literals;
 
 namespace tlv {
 namespace {
-
-class AcceptingTrust : public InstallerTrust {
-public:
-    bool trusted(const QString&) override { return true; }
-};
 
 class UpdateBannerTest : public ::testing::Test {
 protected:
@@ -48,7 +44,7 @@ protected:
     }
 
     demo::DemoAcademy server;
-    AcceptingTrust trust;
+    test::FixedTrust trust{true};
     QTemporaryDir temp;
     std::unique_ptr<Updater> updater;
     QWidget window;

@@ -3,6 +3,7 @@
 #include "demo_academy.h"
 #include "http_server.h"
 #include "platform/installer_trust.h"
+#include "recorders.h"
 #include "update_banner.h"
 #include "wait.h"
 
@@ -57,17 +58,6 @@ TEST(UpdateBannerText, MainLine) {
     EXPECT_EQ(bannerMainLine(v, mine, 1.0, true),
               QStringLiteral("Installing version 1.1.0… the app reopens by itself."));
 }
-
-class FixedTrust : public InstallerTrust {
-public:
-    explicit FixedTrust(bool initial) : verdict(initial) {}
-    bool trusted(const QString& path) override {
-        checked << path;
-        return verdict;
-    }
-    bool verdict;
-    QStringList checked;
-};
 
 // Manifest cases against a server that answers whatever the test says.
 class UpdaterManifest : public ::testing::Test {
@@ -192,7 +182,7 @@ protected:
     bool settled() const { return !updater->progress() || updater->installing(); }
 
     demo::DemoAcademy server;
-    FixedTrust trust{true};
+    test::FixedTrust trust{true};
     QTemporaryDir temp;
     QStringList started;
     bool startWorks = true;
@@ -282,7 +272,7 @@ TEST(UpdaterInstallFailures, NotFoundAndWrongLengthFail) {
                                });
     });
     server.start();
-    FixedTrust trust(true);
+    test::FixedTrust trust(true);
     QTemporaryDir temp;
     Updater::Config config;
     config.base = QString::fromStdString(server.origin()) + QStringLiteral("/d");

@@ -34,6 +34,15 @@ QDialog* openDialog() {
 
 class ShellTest : public ::testing::Test {
 protected:
+    // The teacher's shell in a shown window, as the app holds it.
+    AppShell* shownIn(QWidget& window) {
+        auto* shell = new AppShell(*teacher.session, updater,
+                                   tutor::teacherEntries(*teacher.session, desktop), &window);
+        window.resize(1280, 820);
+        window.show();
+        return shell;
+    }
+
     // Clicks the account block's sign-out button and returns the dialog it opens.
     static QDialog* askToSignOut(AppShell& shell) {
         shell.sidebar()->signOutButton()->click();
@@ -143,10 +152,7 @@ TEST_F(ShellTest, MissingRoleLabelLeavesAnEmptyLine) {
 
 TEST_F(ShellTest, DismissingTheSignOutDialogKeepsTheTeacherSignedIn) {
     QWidget window;
-    auto* shell =
-        new AppShell(*teacher.session, updater, tutor::teacherEntries(*teacher.session, desktop), &window);
-    window.resize(1280, 820);
-    window.show();
+    AppShell* shell = shownIn(window);
     QDialog* dialog = askToSignOut(*shell);
     ASSERT_NE(dialog, nullptr);
     // A click beside the box.
@@ -159,10 +165,7 @@ TEST_F(ShellTest, DismissingTheSignOutDialogKeepsTheTeacherSignedIn) {
 
 TEST_F(ShellTest, ConfirmingTheSignOutDialogSignsOut) {
     QWidget window;
-    auto* shell =
-        new AppShell(*teacher.session, updater, tutor::teacherEntries(*teacher.session, desktop), &window);
-    window.resize(1280, 820);
-    window.show();
+    AppShell* shell = shownIn(window);
     QDialog* dialog = askToSignOut(*shell);
     ASSERT_NE(dialog, nullptr);
     QPushButton* confirm = nullptr;

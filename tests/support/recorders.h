@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/installer_trust.h"
 #include "platform/notifier.h"
 #include "platform/url_launcher.h"
 
@@ -29,6 +30,18 @@ public:
     }
     QStringList shown;
     std::function<void()> lastClick;
+};
+
+// A signature check with a verdict set by the test, remembering what it was asked about.
+class FixedTrust : public InstallerTrust {
+public:
+    explicit FixedTrust(bool initial) : verdict(initial) {}
+    bool trusted(const QString& path) override {
+        checked << path;
+        return verdict;
+    }
+    bool verdict;
+    QStringList checked;
 };
 
 }  // namespace tlv::test

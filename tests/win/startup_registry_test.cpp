@@ -1,6 +1,9 @@
 #include "startup_registry.h"
 
+#include "test_files.h"
+
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <utility>
@@ -56,17 +59,15 @@ protected:
             std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount64());
         _appName = L"Tilavo Teacher test " + id;
         if (GetParam() == Root::Scratch) {
-            _scratchPath = L"Software\\Tilavo Tests\\startup-" + id;
-            ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, _scratchPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                                      nullptr, &_root, nullptr),
-                      ERROR_SUCCESS);
+            _scratch = std::make_unique<ScratchKey>(L"startup");
+            _root = _scratch->root();
+            ASSERT_NE(_root, nullptr);
         }
     }
 
     void TearDown() override {
         if (GetParam() == Root::Scratch) {
-            RegCloseKey(_root);
-            RegDeleteTreeW(HKEY_CURRENT_USER, _scratchPath.c_str());
+            _scratch.reset();
         } else {
             clear();
         }
@@ -113,7 +114,7 @@ protected:
     }
 
     std::wstring _appName;
-    std::wstring _scratchPath;
+    std::unique_ptr<ScratchKey> _scratch;
     HKEY _root = HKEY_CURRENT_USER;
 };
 
@@ -215,20 +216,11 @@ INSTANTIATE_TEST_SUITE_P(Roots, StartupRegistryTest, testing::Values(Root::Curre
 
 class StartupRegistryFailureTest : public testing::Test {
 protected:
-    void SetUp() override {
-        _path = L"Software\\Tilavo Tests\\failure-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                std::to_wstring(GetTickCount64());
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, _path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                  &_root, nullptr),
-                  ERROR_SUCCESS);
-    }
-    void TearDown() override {
-        RegCloseKey(_root);
-        RegDeleteTreeW(HKEY_CURRENT_USER, _path.c_str());
-    }
+    void SetUp() override { ASSERT_NE(_root, nullptr); }
 
-    std::wstring _path;
-    HKEY _root = nullptr;
+    ScratchKey _scratch{L"failure"};
+    HKEY _root = _scratch.root();
+    const std::wstring& _path = _scratch.path();
 };
 
 TEST_F(StartupRegistryFailureTest, EnableFailsWithoutLeavingAStartingRegistration) {

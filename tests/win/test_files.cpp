@@ -60,3 +60,14 @@ std::string readFile(const std::wstring& path) {
     if (!ok) throw std::runtime_error("cannot read a test file");
     return content;
 }
+
+ScratchKey::ScratchKey(const std::wstring& purpose) : _path(L"Software\\Tilavo Tests\\" + unique(purpose)) {
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, _path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &_root,
+                        nullptr) != ERROR_SUCCESS)
+        _root = nullptr;
+}
+
+ScratchKey::~ScratchKey() {
+    if (_root) RegCloseKey(_root);
+    RegDeleteTreeW(HKEY_CURRENT_USER, _path.c_str());
+}

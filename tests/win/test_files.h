@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <windows.h>
+
 // Paths the Windows tests need: next to the test executable, and scratch files in the temp folder.
 std::wstring besideTestExecutable(const std::wstring& fileName);
 
@@ -24,3 +26,20 @@ std::string readFile(const std::wstring& path);
 
 // A path in the temp folder where nothing is.
 std::wstring missingTempPath(const std::wstring& name);
+
+// A key of the test's own under HKEY_CURRENT_USER that stands in for a registry root; it goes, with
+// everything below it, on destruction. `root()` is null when it could not be made.
+class ScratchKey {
+public:
+    explicit ScratchKey(const std::wstring& purpose);
+    ~ScratchKey();
+    ScratchKey(const ScratchKey&) = delete;
+    ScratchKey& operator=(const ScratchKey&) = delete;
+
+    HKEY root() const { return _root; }
+    const std::wstring& path() const { return _path; }
+
+private:
+    std::wstring _path;
+    HKEY _root = nullptr;
+};

@@ -1,5 +1,7 @@
 #include "title_bar_theme.h"
 
+#include "test_files.h"
+
 #include <cstring>
 #include <optional>
 #include <string>
@@ -39,20 +41,10 @@ LONG write(HKEY root, const RawValue& value) {
 // A private key of the test's own stands in for HKEY_CURRENT_USER.
 class TitleBarThemeTest : public testing::Test {
 protected:
-    void SetUp() override {
-        _path = L"Software\\Tilavo Tests\\theme-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                std::to_wstring(GetTickCount64());
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, _path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                  &_root, nullptr),
-                  ERROR_SUCCESS);
-    }
-    void TearDown() override {
-        RegCloseKey(_root);
-        RegDeleteTreeW(HKEY_CURRENT_USER, _path.c_str());
-    }
+    void SetUp() override { ASSERT_NE(_root, nullptr); }
 
-    std::wstring _path;
-    HKEY _root = nullptr;
+    ScratchKey _scratch{L"theme"};
+    HKEY _root = _scratch.root();
 };
 
 TEST_F(TitleBarThemeTest, FollowsTheAppsColourMode) {
@@ -88,7 +80,8 @@ TEST_F(TitleBarThemeTest, UnknownWithoutTheValueOrTheKey) {
 
 TEST_F(TitleBarThemeTest, UnknownOnAClosedKey) {
     HKEY closed = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, _path.c_str(), 0, KEY_ALL_ACCESS, &closed), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, _scratch.path().c_str(), 0, KEY_ALL_ACCESS, &closed),
+              ERROR_SUCCESS);
     ASSERT_EQ(write(closed, {REG_DWORD, dword(0)}), ERROR_SUCCESS);
     ASSERT_EQ(darkTitleBarWanted(closed), true);
     ASSERT_EQ(RegCloseKey(closed), ERROR_SUCCESS);
