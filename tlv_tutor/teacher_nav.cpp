@@ -1,5 +1,6 @@
 #include "teacher_nav.h"
 
+#include "pages/calls_page.h"
 #include "pages/settings_page.h"
 #include "pages/students_page.h"
 #include "pending_page.h"
@@ -20,7 +21,8 @@ QList<NavItem> teacherEntries(Session& session, Desktop& desktop) {
         {QStringLiteral("My students"), Icon::users, [&session] { return new StudentsPage(session); },
          std::nullopt},
         pending(QStringLiteral("Monthly reports"), Icon::fileText),
-        pending(QStringLiteral("Call history"), Icon::phone),
+        {QStringLiteral("Call history"), Icon::phone, [&session] { return new CallsPage(session); },
+         std::nullopt},
         pending(QStringLiteral("Messages"), Icon::messageSquare, QStringLiteral("Office")),
         pending(QStringLiteral("My salary"), Icon::wallet),
         pending(QStringLiteral("Requests"), Icon::send),

@@ -409,6 +409,26 @@ void DemoAcademy::routeRecords() {
                                {"country", "Australia"},
                                {"last_seen", isoAgo(72h)}}}}});
                  });
+    _server->Get("/api/teach/calls/", [this](const httplib::Request& request, httplib::Response& response) {
+        if (!teacherOf(request, response)) return;
+        auto call = [](const char* student, std::chrono::seconds ago, const char* code, const char* status,
+                       const char* label, Json minutes, Json planned) {
+            return Json{{"student", student},
+                        {"at", isoAgo(ago)},
+                        {"code", code},
+                        {"status", status},
+                        {"status_label", label},
+                        {"minutes", std::move(minutes)},
+                        {"planned_minutes", std::move(planned)}};
+        };
+        reply(response, 200,
+              {{"calls",
+                Json::array({call("Yusuf Ali", 3h, "K7Q-214", "ended", "Answered", 42, 45),
+                             call("Maryam Siddiqui", 26h, "K7Q-209", "missed", "No answer", nullptr, 30),
+                             call("Omar Farouk", 27h, "K7Q-208", "ended", "Answered", "30", "30"),
+                             call("Zainab Rahimi", 50h, "K7Q-201", "declined", "Declined by student", 4, 45),
+                             call("Hafsa Begum", 75h, "K7Q-197", "ended", "Answered", 44, 45)})}});
+    });
 }
 
 const std::string DemoAcademy::kInstallerName = "TilavoTeacher-Setup-1.1.0.exe";
