@@ -1,5 +1,6 @@
 #include "teacher_nav.h"
 
+#include "office_pages/manual_page.h"
 #include "pages/calls_page.h"
 #include "pages/settings_page.h"
 #include "pages/students_page.h"
@@ -28,7 +29,8 @@ QList<NavItem> teacherEntries(Session& session, Desktop& desktop) {
         pending(QStringLiteral("Requests"), Icon::send),
         pending(QStringLiteral("Complaints"), Icon::flag),
         pending(QStringLiteral("Class rules"), Icon::scrollText, QStringLiteral("Help")),
-        pending(QStringLiteral("Teacher manual"), Icon::bookMarked),
+        {QStringLiteral("Teacher manual"), Icon::bookMarked, [&session] { return new ManualPage(session); },
+         std::nullopt},
         {QStringLiteral("Settings"), Icon::settings,
          [&session, &desktop] {
              return new SettingsPage(session, desktop, QStringLiteral("/teach/security"));

@@ -409,6 +409,22 @@ void DemoAcademy::routeRecords() {
                                {"country", "Australia"},
                                {"last_seen", isoAgo(72h)}}}}});
                  });
+    _server->Get("/api/teach/manual/", [this](const httplib::Request& request, httplib::Response& response) {
+        if (!teacherOf(request, response)) return;
+        // Al-Huda has not written a manual: the app shows its own.
+        if (academyOf(request)->hostLabel == "huda") return reply(response, 200, Json::object());
+        reply(response, 200,
+              {{"manual",
+                "## Welcome to Noor\n\n"
+                "Our teachers hold every class through the app, so that families see the lesson log the same "
+                "day.\n\n"
+                "## Punctuality\nThis line of a heading block is not shown.\n\n"
+                "Open the app ten minutes before your first class.\nIf you will be late, message the office "
+                "first.\n\n\n"
+                "## Families\n\n"
+                "Speak to parents through Messages only. Never share your own phone number or social "
+                "accounts."}});
+    });
     _server->Get("/api/teach/calls/", [this](const httplib::Request& request, httplib::Response& response) {
         if (!teacherOf(request, response)) return;
         auto call = [](const char* student, std::chrono::seconds ago, const char* code, const char* status,

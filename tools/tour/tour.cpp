@@ -226,6 +226,8 @@ private:
             shot(QStringLiteral("%1-shell-%2").arg(40 + i).arg(name));
         }
         shell->select(0);
+        builtInManual();
+        shell = find<AppShell>();
         shell->confirmSignOut();
         settle(120);
         // The dialog is a window of its own over the app's window.
@@ -235,6 +237,21 @@ private:
         check(dialog != nullptr, "open the sign-out dialog");
         if (dialog) shot(QStringLiteral("60-sign-out-dialog"), dialog);
         if (dialog) dialog->close();
+    }
+
+    // An academy without a manual of its own gets the app's four cards.
+    void builtInManual() {
+        freshApp();
+        restore();
+        chooseAcademy(QStringLiteral("HUDA"));
+        auto* form = find<sign_in::SignIn>();
+        form->emailField()->edit()->setText(QStringLiteral("bilal@huda.example"));
+        form->passwordField()->edit()->setText(QStringLiteral("bismillah"));
+        form->submit();
+        check(waitUntil([&] { return find<AppShell>() != nullptr; }), "open Bilal's shell");
+        find<AppShell>()->select(10);
+        settle(400);
+        shot(QStringLiteral("52-shell-teacher-manual-built-in"));
     }
 
     std::unique_ptr<Updater> makeUpdater() {
