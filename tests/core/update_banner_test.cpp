@@ -3,6 +3,7 @@
 #include "demo_academy.h"
 #include "platform/installer_trust.h"
 #include "recorders.h"
+#include "signed_in.h"
 #include "updater.h"
 #include "wait.h"
 #include "widgets/clamped_text.h"
@@ -23,13 +24,7 @@ class UpdateBannerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         server.start();
-        Updater::Config config;
-        config.base = QString::fromStdString(server.lookupOrigin()) + QStringLiteral("/media/downloads");
-        config.productVersion = QStringLiteral("1.0.2+3");
-        config.trust = &trust;
-        config.tempDir = temp.path();
-        config.startProcess = [](const QString&, const QStringList&) { return true; };
-        config.endProcess = [] {};
+        Updater::Config config = test::demoDownloads(server, trust, temp.path());
         config.exitDelay = 10s;
         updater = std::make_unique<Updater>(config);
         // As in the sign-in frame: the banner sits in a shown window and hides itself.

@@ -4,6 +4,7 @@
 #include "http_server.h"
 #include "platform/installer_trust.h"
 #include "recorders.h"
+#include "signed_in.h"
 #include "update_banner.h"
 #include "wait.h"
 
@@ -156,11 +157,7 @@ class UpdaterInstall : public ::testing::Test {
 protected:
     void SetUp() override {
         server.start();
-        Updater::Config config;
-        config.base = QString::fromStdString(server.lookupOrigin()) + QStringLiteral("/media/downloads");
-        config.productVersion = QStringLiteral("1.0.2+3");
-        config.trust = &trust;
-        config.tempDir = temp.path();
+        Updater::Config config = test::demoDownloads(server, trust, temp.path());
         config.startProcess = [this](const QString& program, const QStringList& arguments) {
             started << program << arguments;
             return startWorks;

@@ -1,8 +1,8 @@
 #include "pages/api_view.h"
 
 #include "http_server.h"
-#include "platform/memory_stores.h"
 #include "session.h"
+#include "signed_in.h"
 #include "wait.h"
 #include "widgets/loading_rows.h"
 #include "widgets/notice.h"
@@ -39,11 +39,8 @@ protected:
         });
         academy.start();
 
-        const Academy stored{QStringLiteral("Test"), QString::fromStdString(academy.origin()), {}, {}};
-        preferences.entries[QStringLiteral("tlv_academy")] = toQString(stored.toJson().dump());
-        secrets.entries[QStringLiteral("tlv_token_") + stored.origin] = QStringLiteral("token");
-        session = std::make_unique<Session>(Session::Config{}, preferences, secrets);
-        ASSERT_TRUE(test::awaitDone([&](QObject* r, auto done) { session->restore(r, done); }));
+        restored = std::make_unique<test::RestoredSession>(academy.origin());
+        session = restored->session.get();
         ASSERT_TRUE(session->me().has_value());
     }
 
@@ -72,9 +69,8 @@ protected:
     }
 
     test::HttpServer academy;
-    MemoryPreferences preferences;
-    MemorySecureStore secrets;
-    std::unique_ptr<Session> session;
+    std::unique_ptr<test::RestoredSession> restored;
+    Session* session = nullptr;
     int built = 0;
     std::atomic<int> slowMs = 0;
     std::function<void()> reloadView;

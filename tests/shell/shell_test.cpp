@@ -135,13 +135,8 @@ TEST_F(ShellTest, MissingRoleLabelLeavesAnEmptyLine) {
                       "application/json");
     });
     academy.start();
-    MemoryPreferences preferences;
-    MemorySecureStore secrets;
-    const Academy stored{QStringLiteral("Al-Huda"), QString::fromStdString(academy.origin()), {}, {}};
-    preferences.entries[QStringLiteral("tlv_academy")] = toQString(stored.toJson().dump());
-    secrets.entries[QStringLiteral("tlv_token_") + stored.origin] = QStringLiteral("token");
-    Session session(Session::Config{}, preferences, secrets);
-    ASSERT_TRUE(test::awaitDone([&](QObject* r, auto done) { session.restore(r, done); }));
+    test::RestoredSession restored(academy.origin());
+    Session& session = *restored.session;
     ASSERT_TRUE(session.me().has_value());
 
     AppShell shell(session, updater, tutor::teacherEntries(session, desktop));

@@ -21,4 +21,24 @@ SignedIn::SignedIn(const char* email) {
     EXPECT_TRUE(result && result->step == SignInStep::done);
 }
 
+Updater::Config demoDownloads(const demo::DemoAcademy& server, InstallerTrust& trust,
+                              const QString& tempDir) {
+    Updater::Config config;
+    config.base = QString::fromStdString(server.lookupOrigin()) + QStringLiteral("/media/downloads");
+    config.productVersion = QStringLiteral("1.0.2+3");
+    config.trust = &trust;
+    config.tempDir = tempDir;
+    config.startProcess = [](const QString&, const QStringList&) { return true; };
+    config.endProcess = [] {};
+    return config;
+}
+
+RestoredSession::RestoredSession(const std::string& origin) {
+    const Academy stored{QStringLiteral("Test academy"), QString::fromStdString(origin), {}, {}};
+    preferences.entries[QStringLiteral("tlv_academy")] = toQString(stored.toJson().dump());
+    secrets.entries[QStringLiteral("tlv_token_") + stored.origin] = QStringLiteral("token");
+    session = std::make_unique<Session>(Session::Config{}, preferences, secrets);
+    EXPECT_TRUE(awaitDone([&](QObject* r, auto done) { session->restore(r, done); }));
+}
+
 }  // namespace tlv::test

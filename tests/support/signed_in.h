@@ -3,6 +3,7 @@
 #include "demo_academy.h"
 #include "platform/memory_stores.h"
 #include "session.h"
+#include "updater.h"
 
 #include <memory>
 
@@ -15,6 +16,20 @@ struct SignedIn {
     QString academyOrigin() const { return QString::fromStdString(server.academyOrigin("noor")); }
 
     demo::DemoAcademy server;
+    MemoryPreferences preferences;
+    MemorySecureStore secrets;
+    std::unique_ptr<Session> session;
+};
+
+// An updater reading the demo academy's download location, installed version 1.0.2+3, that starts
+// nothing and ends nothing unless the test says so.
+Updater::Config demoDownloads(const demo::DemoAcademy& server, InstallerTrust& trust, const QString& tempDir);
+
+// A session restored from a stored academy at `origin` and a stored token, as at the start of a run;
+// the academy's "/api/me/" decides who is signed in.
+struct RestoredSession {
+    explicit RestoredSession(const std::string& origin);
+
     MemoryPreferences preferences;
     MemorySecureStore secrets;
     std::unique_ptr<Session> session;

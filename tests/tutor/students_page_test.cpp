@@ -67,13 +67,8 @@ TEST(StudentsPage, UnexpectedTypesAreShownSafely) {
         r.set_content(answer, "application/json");
     });
     academy.start();
-    MemoryPreferences preferences;
-    MemorySecureStore secrets;
-    const Academy stored{QStringLiteral("T"), QString::fromStdString(academy.origin()), {}, {}};
-    preferences.entries[QStringLiteral("tlv_academy")] = toQString(stored.toJson().dump());
-    secrets.entries[QStringLiteral("tlv_token_") + stored.origin] = QStringLiteral("t");
-    Session session(Session::Config{}, preferences, secrets);
-    ASSERT_TRUE(test::awaitDone([&](QObject* r, auto done) { session.restore(r, done); }));
+    test::RestoredSession restored(academy.origin());
+    Session& session = *restored.session;
 
     const struct {
         const char* answer;
