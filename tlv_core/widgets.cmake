@@ -1,6 +1,7 @@
 # Sources of the shared building blocks (tlv_core/src/widgets).
 target_sources(tlv_core PRIVATE
   src/widgets/dialog.cpp
+  src/widgets/divider.cpp
   src/widgets/dropdown.cpp
   src/widgets/empty_state.cpp
   src/widgets/figure.cpp
@@ -16,4 +17,5 @@ target_sources(tlv_core PRIVATE
   src/widgets/soft_shadow.cpp
   src/widgets/switch.cpp
   src/widgets/tag.cpp
+  src/widgets/text_area.cpp
 )

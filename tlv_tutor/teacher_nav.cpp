@@ -1,9 +1,15 @@
 #include "teacher_nav.h"
 
+#include "office_pages/class_rules_page.h"
+#include "office_pages/complaints_page.h"
 #include "office_pages/manual_page.h"
+#include "office_pages/requests_page.h"
 #include "pages/calls_page.h"
+#include "pages/reports_page.h"
+#include "pages/salary_page.h"
 #include "pages/settings_page.h"
 #include "pages/students_page.h"
+#include "pages/timetable_page.h"
 #include "pending_page.h"
 
 namespace tlv::tutor {
@@ -18,17 +24,23 @@ NavItem pending(const QString& label, Icon icon, std::optional<QString> group = 
 QList<NavItem> teacherEntries(Session& session, Desktop& desktop) {
     return {
         pending(QStringLiteral("Today"), Icon::calendarCheck, QStringLiteral("Teaching")),
-        pending(QStringLiteral("Weekly timetable"), Icon::calendarRange),
+        {QStringLiteral("Weekly timetable"), Icon::calendarRange,
+         [&session] { return new TimetablePage(session); }, std::nullopt},
         {QStringLiteral("My students"), Icon::users, [&session] { return new StudentsPage(session); },
          std::nullopt},
-        pending(QStringLiteral("Monthly reports"), Icon::fileText),
+        {QStringLiteral("Monthly reports"), Icon::fileText, [&session] { return new ReportsPage(session); },
+         std::nullopt},
         {QStringLiteral("Call history"), Icon::phone, [&session] { return new CallsPage(session); },
          std::nullopt},
         pending(QStringLiteral("Messages"), Icon::messageSquare, QStringLiteral("Office")),
-        pending(QStringLiteral("My salary"), Icon::wallet),
-        pending(QStringLiteral("Requests"), Icon::send),
-        pending(QStringLiteral("Complaints"), Icon::flag),
-        pending(QStringLiteral("Class rules"), Icon::scrollText, QStringLiteral("Help")),
+        {QStringLiteral("My salary"), Icon::wallet, [&session] { return new SalaryPage(session); },
+         std::nullopt},
+        {QStringLiteral("Requests"), Icon::send, [&session] { return new RequestsPage(session); },
+         std::nullopt},
+        {QStringLiteral("Complaints"), Icon::flag, [&session] { return new ComplaintsPage(session); },
+         std::nullopt},
+        {QStringLiteral("Class rules"), Icon::scrollText, [&session] { return new ClassRulesPage(session); },
+         QStringLiteral("Help")},
         {QStringLiteral("Teacher manual"), Icon::bookMarked, [&session] { return new ManualPage(session); },
          std::nullopt},
         {QStringLiteral("Settings"), Icon::settings,

@@ -1,5 +1,9 @@
 #include "demo_academy.h"
 
+#include <algorithm>
+#include <ctime>
+#include <string>
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -14,11 +18,12 @@ protected:
     void SetUp() override { port = academy.start(0); }
 
     httplib::Client client() { return httplib::Client("127.0.0.1", port); }
-    httplib::Headers academyHost(std::string token = {}) {
-        httplib::Headers headers{{"Host", "noor.localhost:" + std::to_string(port)}};
+    httplib::Headers hostOf(const std::string& label, const std::string& token = {}) {
+        httplib::Headers headers{{"Host", label + ".localhost:" + std::to_string(port)}};
         if (!token.empty()) headers.emplace("X-Session-Token", token);
         return headers;
     }
+    httplib::Headers academyHost(std::string token = {}) { return hostOf("noor", token); }
     Json login(const std::string& email, const std::string& password, int expected) {
         auto c = client();
         const auto answer = c.Post("/_allauth/app/v1/auth/login", academyHost(),
@@ -26,6 +31,38 @@ protected:
         EXPECT_TRUE(answer);
         if (!answer) return {};
         EXPECT_EQ(answer->status, expected) << answer->body;
+        return Json::parse(answer->body);
+    }
+    // Signs an account in at the academy on `label`, giving `code` when the two-step code is asked for.
+    // Returns the signed-in session token.
+    std::string signIn(const std::string& label, const std::string& email, const std::string& code = {}) {
+        auto c = client();
+        auto answer = c.Post("/_allauth/app/v1/auth/login", hostOf(label),
+                             Json{{"email", email}, {"password", "bismillah"}}.dump(), "application/json");
+        if (!answer) {
+            ADD_FAILURE() << "no answer to signing in " << email;
+            return {};
+        }
+        if (answer->status == 401 && !code.empty()) {
+            const std::string pending = Json::parse(answer->body)["meta"]["session_token"];
+            answer = c.Post("/_allauth/app/v1/auth/2fa/authenticate", hostOf(label, pending),
+                            Json{{"code", code}}.dump(), "application/json");
+            if (!answer) {
+                ADD_FAILURE() << "no answer to the code of " << email;
+                return {};
+            }
+        }
+        EXPECT_EQ(answer->status, 200) << answer->body;
+        const Json body = Json::parse(answer->body);
+        return body["meta"].value("session_token", std::string());
+    }
+    Json getJson(const std::string& label, const std::string& token, const std::string& path) {
+        auto c = client();
+        const auto answer = c.Get(path, hostOf(label, token));
+        EXPECT_TRUE(answer) << path;
+        if (!answer) return {};
+        EXPECT_EQ(answer->status, 200) << path << ": " << answer->body;
+        EXPECT_EQ(answer->get_header_value("Content-Type"), "application/json") << path;
         return Json::parse(answer->body);
     }
 
@@ -111,6 +148,241 @@ TEST_F(DemoAcademyServer, ExpiringSessionsSignsTheTeacherOut) {
     EXPECT_EQ(me->status, 401);
     EXPECT_EQ(Json::parse(me->body)["detail"],
               "Authentication credentials were not provided or are invalid.");
+}
+
+constexpr const char* kRequests = "/api/office/teach/requests/";
+
+TEST_F(DemoAcademyServer, RecordsAnswerOnlyASignedInTeacher) {
+    const std::string parent = signIn("noor", "khadija@noor.example");
+    const std::string waitingForCode = login("yusuf@noor.example", "bismillah", 401)["meta"]["session_token"];
+    const std::string otherAcademy = signIn("huda", "bilal@huda.example");
+    ASSERT_FALSE(parent.empty());
+    ASSERT_FALSE(otherAcademy.empty());
+
+    auto c = client();
+    for (const char* path :
+         {"/api/teach/students/", "/api/teach/calls/", "/api/teach/manual/", "/api/teach/timetable/",
+          "/api/teach/reports/", "/api/teach/salary/live/", "/api/teach/salary/", "/api/teach/complaints/",
+          "/api/teach/warnings/", kRequests, "/api/office/class-rules/", "/media/class-rules/11/"}) {
+        for (const std::string& token :
+             {std::string(), std::string("not-a-token"), parent, waitingForCode, otherAcademy}) {
+            SCOPED_TRACE(std::string(path) + " with token '" + token + "'");
+            const auto answer = c.Get(path, academyHost(token));
+            ASSERT_TRUE(answer);
+            EXPECT_EQ(answer->status, 401);
+            EXPECT_EQ(Json::parse(answer->body)["detail"],
+                      "Authentication credentials were not provided or are invalid.");
+        }
+    }
+    const auto sent =
+        c.Post(kRequests, academyHost(),
+               R"({"kind":"request","request_type":"leave","text":"Leave on Monday."})", "application/json");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->status, 401);
+    EXPECT_EQ(getJson("noor", signIn("noor", "amina@noor.example"), kRequests)["requests"].size(), 5u);
+}
+
+TEST_F(DemoAcademyServer, OfficeRequestsAreCheckedAsTheAcademyServerChecksThem) {
+    const std::string token = signIn("noor", "amina@noor.example");
+    const Json parseError = {{"detail", "JSON parse error."}};
+    const Json typeMissing = {{"request_type", Json::array({"This field may not be null."})}};
+    const Json textBlank = {{"text", Json::array({"Please tell the office what you need."})}};
+    const struct {
+        std::string body;
+        Json expected;
+    } refusals[] = {
+        {"not json", parseError},
+        {R"(["leave", "Leave on Monday."])", parseError},
+        {R"("Leave on Monday.")", parseError},
+        {R"({"kind":"request","request_type":null,"text":"Leave on Monday."})", typeMissing},
+        {R"({"kind":"request","text":"Leave on Monday."})", typeMissing},
+        {R"({"kind":"request","request_type":"holiday","text":"Leave on Monday."})",
+         {{"request_type", Json::array({"\"holiday\" is not a valid choice."})}}},
+        {R"({"kind":"request","request_type":"leave","text":" \n\t "})", textBlank},
+        {R"({"kind":"request","request_type":"leave","text":""})", textBlank},
+        {R"({"kind":"request","request_type":"leave"})", textBlank},
+        {R"({"kind":"request","request_type":null,"text":"  "})",
+         {{"request_type", Json::array({"This field may not be null."})},
+          {"text", Json::array({"Please tell the office what you need."})}}},
+        {R"({"kind":"request","request_type":"advance","text":"A second advance, please."})",
+         {{"detail", "You still have a salary advance to repay. Ask the office before requesting another."}}},
+    };
+    auto c = client();
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.body);
+        const auto answer = c.Post(kRequests, academyHost(token), refusal.body, "application/json");
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 400);
+        EXPECT_EQ(Json::parse(answer->body), refusal.expected) << answer->body;
+    }
+
+    const Json before = getJson("noor", token, kRequests);
+    ASSERT_EQ(before["requests"].size(), 5u);
+    EXPECT_EQ(before["types"], Json::parse(R"([{"value":"leave","label":"Leave"},
+        {"value":"advance","label":"Salary advance"},{"value":"letter","label":"Experience letter"},
+        {"value":"hours","label":"Change of hours"}])"));
+    // Answers come in every shape: a reply without an answer date, no reply field, no type label.
+    EXPECT_TRUE(before["requests"][1]["reply"].is_string());
+    EXPECT_TRUE(before["requests"][1]["answered_at"].is_null());
+    EXPECT_FALSE(before["requests"][3].contains("reply"));
+    EXPECT_TRUE(before["requests"][3]["answered_at"].is_string());
+    EXPECT_FALSE(before["requests"][4].contains("request_type_label"));
+
+    const std::string text = "  Leave on Friday for a hospital appointment.\n";
+    const auto sent = c.Post(kRequests, academyHost(token),
+                             Json{{"kind", "request"}, {"request_type", "leave"}, {"text", text}}.dump(),
+                             "application/json");
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(sent->status, 201) << sent->body;
+    const Json created = Json::parse(sent->body);
+    EXPECT_EQ(created["kind"], "request");
+    EXPECT_EQ(created["request_type"], "leave");
+    EXPECT_EQ(created["request_type_label"], "Leave");
+    EXPECT_EQ(created["status"], "pending");
+    EXPECT_EQ(created["status_label"], "Pending");
+    EXPECT_EQ(created["text"], text);
+    EXPECT_TRUE(created["created_at"].is_string());
+    EXPECT_TRUE(created.contains("answered_at"));
+    EXPECT_TRUE(created["answered_at"].is_null());
+
+    const Json after = getJson("noor", token, kRequests);
+    ASSERT_EQ(after["requests"].size(), 6u);
+    EXPECT_EQ(after["requests"][0], created);
+    EXPECT_EQ(after["requests"][1], before["requests"][0]);
+
+    // Another teacher's list is his own.
+    const Json yusuf = getJson("noor", signIn("noor", "yusuf@noor.example", "123456"), kRequests);
+    ASSERT_EQ(yusuf["requests"].size(), 5u);
+    EXPECT_EQ(yusuf["requests"][0]["text"], "Leave on the 24th for a family wedding.");
+}
+
+TEST_F(DemoAcademyServer, ClassRulesAreAListOfDownloadablePdfs) {
+    const std::string token = signIn("noor", "amina@noor.example");
+    const Json rules = getJson("noor", token, "/api/office/class-rules/");
+    ASSERT_TRUE(rules.is_array());
+    ASSERT_EQ(rules.size(), 4u);
+    EXPECT_EQ(rules[0]["id"], 11);
+    EXPECT_EQ(rules[1]["file_name"], "policies/2026/Camera and dress code.pdf");
+    EXPECT_FALSE(rules[2].contains("file_name"));
+
+    auto c = client();
+    for (const Json& rule : rules) {
+        const std::string url = rule["url"];
+        SCOPED_TRACE(url);
+        const auto answer = c.Get(url, academyHost(token));
+        ASSERT_TRUE(answer);
+        if (rule["id"] == 14) {
+            EXPECT_EQ(answer->status, 404);
+            EXPECT_EQ(Json::parse(answer->body), Json::parse(R"({"detail":"Not found."})"));
+            continue;
+        }
+        EXPECT_EQ(answer->status, 200);
+        EXPECT_EQ(answer->get_header_value("Content-Type"), "application/pdf");
+        const std::string& pdf = answer->body;
+        EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+        EXPECT_NE(pdf.find("(" + rule["title"].get<std::string>() + ")"), std::string::npos);
+        // The cross-reference table sits where startxref says, and each entry points at its object.
+        const std::size_t start = pdf.rfind("startxref\n");
+        ASSERT_NE(start, std::string::npos);
+        const std::size_t table = std::stoul(pdf.substr(start + 10));
+        ASSERT_EQ(pdf.compare(table, 7, "xref\n0 "), 0);
+        const std::size_t count = std::stoul(pdf.substr(table + 7));
+        const std::size_t entries = pdf.find('\n', table + 7) + 1;
+        ASSERT_GE(count, 4u);
+        EXPECT_EQ(pdf.compare(entries, 20, "0000000000 65535 f \n"), 0);
+        for (std::size_t object = 1; object < count; ++object) {
+            const std::size_t offset = std::stoul(pdf.substr(entries + 20 * object, 10));
+            const std::string opening = std::to_string(object) + " 0 obj\n";
+            EXPECT_EQ(pdf.compare(offset, opening.size(), opening), 0) << "object " << object;
+        }
+        EXPECT_EQ(pdf.substr(pdf.size() - 6), "%%EOF\n");
+    }
+    EXPECT_EQ(c.Get("/media/class-rules/99/", academyHost(token))->status, 404);
+    // Noor's documents are not Al-Huda's.
+    const std::string bilal = signIn("huda", "bilal@huda.example");
+    EXPECT_EQ(c.Get("/media/class-rules/11/", hostOf("huda", bilal))->status, 404);
+}
+
+TEST_F(DemoAcademyServer, ANewTeacherHasNothingOnRecordYet) {
+    const std::string token = signIn("huda", "bilal@huda.example");
+    ASSERT_FALSE(token.empty());
+    auto get = [&](const std::string& path) { return getJson("huda", token, path); };
+    EXPECT_EQ(get("/api/teach/salary/live/"), Json::parse(R"({"has_pay":false})"));
+    EXPECT_EQ(get("/api/teach/salary/"),
+              Json::parse(R"({"salaries":[],"advance_left":"0.00","currency":"USD"})"));
+    EXPECT_EQ(get("/api/teach/timetable/"),
+              Json::parse(R"({"classes":[],"taught":{"week":{"classes":0,"minutes":0},)"
+                          R"("month":{"classes":0,"minutes":0}},"classes_a_week":0})"));
+    EXPECT_EQ(get("/api/teach/reports/"), Json::parse(R"({"items":[]})"));
+    EXPECT_EQ(get("/api/teach/complaints/"), Json::object());
+    EXPECT_EQ(get("/api/teach/warnings/"), Json::parse(R"({"warnings":[]})"));
+    EXPECT_EQ(get("/api/teach/students/"), Json::parse(R"({"students":[]})"));
+    EXPECT_EQ(get("/api/teach/calls/"), Json::parse(R"({"calls":[]})"));
+    EXPECT_EQ(get("/api/office/class-rules/"), Json::array());
+    const Json requests = get(kRequests);
+    EXPECT_EQ(requests["requests"], Json::array());
+    EXPECT_EQ(requests["types"].size(), 4u);
+
+    // He owes no advance, so he may ask for one.
+    auto c = client();
+    const auto sent =
+        c.Post(kRequests, hostOf("huda", token),
+               R"({"kind":"request","request_type":"advance","text":"An advance for my first month."})",
+               "application/json");
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(sent->status, 201) << sent->body;
+    EXPECT_EQ(get(kRequests)["requests"], Json::array({Json::parse(sent->body)}));
+}
+
+TEST_F(DemoAcademyServer, NoorTeachersHaveAFullRecord) {
+    const std::string amina = signIn("noor", "amina@noor.example");
+    const Json timetable = getJson("noor", amina, "/api/teach/timetable/");
+    const Json& classes = timetable["classes"];
+    ASSERT_EQ(classes.size(), 12u);
+    auto onDay = [&](int day) {
+        return std::count_if(classes.begin(), classes.end(),
+                             [day](const Json& slot) { return slot["teacher_weekday"] == day; });
+    };
+    EXPECT_EQ(onDay(4), 1);
+    EXPECT_EQ(onDay(6), 0);
+    EXPECT_EQ(timetable["off_days"], Json::array({4}));
+    EXPECT_EQ(timetable["taught"]["week"]["classes"], "6");
+
+    const Json reports = getJson("noor", amina, "/api/teach/reports/");
+    EXPECT_EQ(reports["items"].size(), 5u);
+    EXPECT_FALSE(reports["items"][0].contains("qc_comment"));
+    EXPECT_TRUE(reports["month_label"].is_string());
+
+    const Json live = getJson("noor", amina, "/api/teach/salary/live/");
+    EXPECT_EQ(live["estimate"]["net"], "1184.50");
+    const std::string month = live["month"];
+    EXPECT_EQ(month.size(), 10u);
+    EXPECT_EQ(month.substr(7), "-01");
+    const Json yusufLive =
+        getJson("noor", signIn("noor", "yusuf@noor.example", "123456"), "/api/teach/salary/live/");
+    EXPECT_TRUE(yusufLive["estimate"]["net"].is_null());
+    EXPECT_EQ(yusufLive["estimate"]["total"], 1320);
+
+    const Json salary = getJson("noor", amina, "/api/teach/salary/");
+    ASSERT_EQ(salary["salaries"].size(), 3u);
+    EXPECT_EQ(salary["salaries"][0]["label"], reports["month_label"]);
+    EXPECT_EQ(salary["salaries"][0]["status"], "approved");
+
+    const Json warnings = getJson("noor", amina, "/api/teach/warnings/");
+    EXPECT_EQ(warnings["valid_days"], 90);
+    ASSERT_EQ(warnings["warnings"].size(), 4u);
+    const std::time_t nowSeconds = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&nowSeconds, &utc);
+    char now[32];
+    std::strftime(now, sizeof now, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    for (const Json& warning : warnings["warnings"]) {
+        // UTC times in ISO form compare as text; an active warning runs past now, an expired one ended.
+        const std::string until = warning["until"];
+        EXPECT_LT(warning["on"].get<std::string>(), until);
+        EXPECT_EQ(warning["active"].get<bool>(), until > std::string(now)) << until;
+    }
+    EXPECT_EQ(getJson("noor", amina, "/api/teach/complaints/")["complaints"].size(), 3u);
 }
 
 }  // namespace

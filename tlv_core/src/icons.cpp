@@ -101,6 +101,16 @@ const char* lucideName(Icon icon) {
             return "external-link";
         case Icon::search:
             return "search";
+        case Icon::triangleAlert:
+            return "triangle-alert";
+        case Icon::receipt:
+            return "receipt";
+        case Icon::clock:
+            return "clock";
+        case Icon::plus:
+            return "plus";
+        case Icon::squarePen:
+            return "square-pen";
         case Icon::bookOpen:
             return "book-open";
     }

@@ -44,6 +44,11 @@ enum class Icon {
     bell,
     externalLink,
     search,
+    triangleAlert,
+    receipt,
+    clock,
+    plus,
+    squarePen,
     bookOpen,
 };
 

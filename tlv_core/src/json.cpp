@@ -8,10 +8,34 @@ const Json* field(const Json& object, const char* key) {
     return it == object.end() ? nullptr : &*it;
 }
 
+const Json& member(const Json& object, const char* key) {
+    static const Json null;
+    const Json* value = field(object, key);
+    return value ? *value : null;
+}
+
 std::optional<QString> textField(const Json& object, const char* key) {
     const Json* value = field(object, key);
     if (!value || !value->is_string()) return std::nullopt;
     return toQString(value->get_ref<const std::string&>());
+}
+
+QList<const Json*> objectsOf(const Json& list) {
+    QList<const Json*> objects;
+    if (!list.is_array()) return objects;
+    for (const Json& item : list)
+        if (item.is_object()) objects << &item;
+    return objects;
+}
+
+QList<const Json*> objectsIn(const Json& object, const char* key) {
+    const Json* list = field(object, key);
+    return list ? objectsOf(*list) : QList<const Json*>{};
+}
+
+bool isTrue(const Json& object, const char* key) {
+    const Json* value = field(object, key);
+    return value && value->is_boolean() && value->get<bool>();
 }
 
 std::string dumpJson(const Json& value) {

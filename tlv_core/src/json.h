@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include <QList>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -22,8 +23,20 @@ inline std::string toStdString(const QString& text) {
 // The value under `key` when `object` is an object holding it, else nullptr. Never throws.
 const Json* field(const Json& object, const char* key);
 
+// The value under `key`, or null when `object` is not an object or lacks the key. Never throws.
+const Json& member(const Json& object, const char* key);
+
 // The text under `key`, or nothing when the key is missing or holds another type.
 std::optional<QString> textField(const Json& object, const char* key);
+
+// The objects of the list under `key`, in order; entries that are not objects are left out, and a
+// missing key or one that holds no list gives none.
+QList<const Json*> objectsIn(const Json& object, const char* key);
+// The objects of `list` itself, as above.
+QList<const Json*> objectsOf(const Json& list);
+
+// True only when the value under `key` is the boolean true.
+bool isTrue(const Json& object, const char* key);
 
 // Serialises without ever throwing (invalid UTF-8 in strings is replaced).
 std::string dumpJson(const Json& value);

@@ -3,26 +3,19 @@
 #include "pages/api_view.h"
 #include "pages/record_rules.h"
 #include "widgets/clamped_text.h"
+#include "widgets/divider.h"
 #include "widgets/empty_state.h"
 #include "widgets/icon_box.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/panel.h"
 #include "widgets/tag.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QVBoxLayout>
 
 namespace tlv::tutor {
 namespace {
-
-QWidget* divider() {
-    auto* line = new QFrame;
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #DFE4EF; border: none;"));
-    return line;
-}
 
 QWidget* callRow(const Json& call) {
     auto* row = new QWidget;
@@ -72,11 +65,7 @@ QString CallsPage::callLength(const Json& call) {
 }
 
 QWidget* CallsPage::callList(const Json& answer) {
-    const Json* calls = field(answer, "calls");
-    QList<const Json*> shown;
-    if (calls && calls->is_array())
-        for (const Json& call : *calls)
-            if (call.is_object()) shown << &call;  // anything else is not a call: left out
+    const QList<const Json*> shown = objectsIn(answer, "calls");  // entries that are not calls: left out
     if (shown.isEmpty()) return new Panel(new EmptyState(QStringLiteral("No calls yet"), Icon::phone), 20);
 
     auto* list = new QWidget;
@@ -84,7 +73,7 @@ QWidget* CallsPage::callList(const Json& answer) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     for (qsizetype i = 0; i < shown.size(); ++i) {
-        if (i > 0) column->addWidget(divider());
+        if (i > 0) column->addWidget(new Divider);
         column->addWidget(callRow(*shown[i]));
     }
     return new Panel(list, 20);

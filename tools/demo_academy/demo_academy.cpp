@@ -1,8 +1,9 @@
 #include "demo_academy.h"
 
+#include "demo_http.h"
+
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -14,25 +15,10 @@
 namespace demo {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-constexpr const char* kNotSignedIn = "Authentication credentials were not provided or are invalid.";
-
-void reply(httplib::Response& response, int status, const Json& body) {
-    response.status = status;
-    response.set_content(body.dump(), "application/json");
-}
-
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
     return text;
-}
-
-std::string trimmed(const std::string& text) {
-    const auto begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos) return {};
-    return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
 }
 
 std::string randomToken() {
@@ -77,13 +63,6 @@ Json signedIn(const Account& account, const std::string& token, bool withCode) {
             {"meta", {{"is_authenticated", true}, {"session_token", token}}}};
 }
 
-// The JSON object of a request body, or nothing when it is not an object.
-std::optional<Json> objectBody(const httplib::Request& request) {
-    Json body = Json::parse(request.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object()) return std::nullopt;
-    return body;
-}
-
 std::string textIn(const Json& object, const char* key) {
     const auto it = object.find(key);
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -102,6 +81,9 @@ DemoAcademy::DemoAcademy() : _server(std::make_unique<httplib::Server>()) {
     routeMedia();
     routeDownloads();
     routeRecords();
+    routePay();
+    routeStanding();
+    routeOffice();
 }
 
 DemoAcademy::~DemoAcademy() {
@@ -330,120 +312,6 @@ void DemoAcademy::routeMedia() {
         if (!file) return reply(response, 404, {{"detail", "Not found."}});
         const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         response.set_content(bytes, "image/png");
-    });
-}
-
-namespace {
-
-// An ISO 8601 UTC time `ago` before now.
-std::string isoAgo(std::chrono::seconds ago) {
-    const std::time_t at = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - ago);
-    std::tm utc{};
-    gmtime_r(&at, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
-}
-
-}  // namespace
-
-const Account* DemoAcademy::teacherOf(const httplib::Request& request, httplib::Response& response) {
-    const AcademyInfo* academy = academyOf(request);
-    const auto session = sessionOf(request);
-    const Account* account =
-        academy && session && !session->pendingCode ? accountOf(*academy, session->email) : nullptr;
-    if (!account || account->role != "teacher") {
-        reply(response, 401, {{"detail", kNotSignedIn}});
-        return nullptr;
-    }
-    return account;
-}
-
-void DemoAcademy::routeRecords() {
-    using namespace std::chrono_literals;
-    _server->Get("/api/teach/students/",
-                 [this](const httplib::Request& request, httplib::Response& response) {
-                     if (!teacherOf(request, response)) return;
-                     reply(response, 200,
-                           {{"students",
-                             {{{"name", "Yusuf Ali"},
-                               {"online", true},
-                               {"course", "Hifz"},
-                               {"classes_a_week", 5},
-                               {"parent", "Ali Hassan"},
-                               {"country", "United Kingdom"},
-                               {"last_seen", isoAgo(0s)}},
-                              {{"name", "Maryam Siddiqui"},
-                               {"online", false},
-                               {"course", "Tajweed"},
-                               {"classes_a_week", "3"},
-                               {"parent", "Sana Siddiqui"},
-                               {"country", "Canada"},
-                               {"last_seen", isoAgo(25min)}},
-                              {{"name", "Ibrahim Okafor"},
-                               {"online", false},
-                               {"course", "Noorani Qaida"},
-                               {"classes_a_week", 2},
-                               {"parent", "Ngozi Okafor"},
-                               {"country", "Nigeria"},
-                               {"last_seen", nullptr}},
-                              {{"name", "Zainab Rahimi"},
-                               {"online", false},
-                               {"course", "Nazra"},
-                               {"classes_a_week", 4},
-                               {"parent", "Farid Rahimi"},
-                               {"country", "Germany"},
-                               {"last_seen", isoAgo(5h)}},
-                              {{"name", "Omar Farouk"},
-                               {"online", true},
-                               {"course", "Hifz revision"},
-                               {"classes_a_week", 6},
-                               {"parent", "Amal Farouk"},
-                               {"country", "United States"},
-                               {"last_seen", isoAgo(2min)}},
-                              {{"name", "Hafsa Begum"},
-                               {"online", false},
-                               {"course", "Tajweed"},
-                               {"classes_a_week", 3},
-                               {"parent", "Rukhsana Begum"},
-                               {"country", "Australia"},
-                               {"last_seen", isoAgo(72h)}}}}});
-                 });
-    _server->Get("/api/teach/manual/", [this](const httplib::Request& request, httplib::Response& response) {
-        if (!teacherOf(request, response)) return;
-        // Al-Huda has not written a manual: the app shows its own.
-        if (academyOf(request)->hostLabel == "huda") return reply(response, 200, Json::object());
-        reply(response, 200,
-              {{"manual",
-                "## Welcome to Noor\n\n"
-                "Our teachers hold every class through the app, so that families see the lesson log the same "
-                "day.\n\n"
-                "## Punctuality\nThis line of a heading block is not shown.\n\n"
-                "Open the app ten minutes before your first class.\nIf you will be late, message the office "
-                "first.\n\n\n"
-                "## Families\n\n"
-                "Speak to parents through Messages only. Never share your own phone number or social "
-                "accounts."}});
-    });
-    _server->Get("/api/teach/calls/", [this](const httplib::Request& request, httplib::Response& response) {
-        if (!teacherOf(request, response)) return;
-        auto call = [](const char* student, std::chrono::seconds ago, const char* code, const char* status,
-                       const char* label, Json minutes, Json planned) {
-            return Json{{"student", student},
-                        {"at", isoAgo(ago)},
-                        {"code", code},
-                        {"status", status},
-                        {"status_label", label},
-                        {"minutes", std::move(minutes)},
-                        {"planned_minutes", std::move(planned)}};
-        };
-        reply(response, 200,
-              {{"calls",
-                Json::array({call("Yusuf Ali", 3h, "K7Q-214", "ended", "Answered", 42, 45),
-                             call("Maryam Siddiqui", 26h, "K7Q-209", "missed", "No answer", nullptr, 30),
-                             call("Omar Farouk", 27h, "K7Q-208", "ended", "Answered", "30", "30"),
-                             call("Zainab Rahimi", 50h, "K7Q-201", "declined", "Declined by student", 4, 45),
-                             call("Hafsa Begum", 75h, "K7Q-197", "ended", "Answered", 44, 45)})}});
     });
 }
 

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -18,6 +19,19 @@ struct Response;
 }  // namespace httplib
 
 namespace demo {
+
+// One of a teacher's requests to the office, as the office has left it.
+struct OfficeRequest {
+    std::string type;
+    bool typeListed = true;  // older requests may carry a type the office no longer offers
+    std::string status;
+    std::string statusLabel;
+    std::string text;
+    std::string createdAt;
+    bool replyGiven = true;  // some answers carry no reply field at all
+    std::optional<std::string> reply;
+    std::optional<std::string> answeredAt;
+};
 
 // A believable academy over real HTTP: the maker's academy-code lookup plus each academy's account
 // and record endpoints, on one loopback port. Academies answer only on their own host name
@@ -66,6 +80,9 @@ private:
     void routeMedia();
     void routeDownloads();
     void routeRecords();
+    void routePay();
+    void routeStanding();
+    void routeOffice();
     // The signed-in teacher of a request at an academy, or nothing after answering 401.
     const Account* teacherOf(const httplib::Request& request, httplib::Response& response);
 
@@ -83,6 +100,8 @@ private:
     std::set<std::string> _endedTokens;
     std::string _lastLookupCode;
     std::map<std::string, int> _answered;  // path -> requests answered
+    // Each teacher's requests to the office, newest first, by "<host label>/<email>".
+    std::map<std::string, std::vector<OfficeRequest>> _officeRequests;
     std::atomic<bool> _brokenDownloads = false;
     std::atomic<double> _holdAt = 1.0;
 };

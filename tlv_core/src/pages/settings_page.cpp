@@ -7,12 +7,12 @@
 #include "session.h"
 #include "theme.h"
 #include "widgets/buttons.h"
+#include "widgets/divider.h"
 #include "widgets/flow_layout.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/panel.h"
 #include "widgets/switch.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -101,10 +101,7 @@ QWidget* SettingsPage::onThisPc() {
     column->addLayout(startRow);
     showStartState();
 
-    auto* divider = new QFrame;
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: #DFE4EF; border: none;"));
-    column->addWidget(divider);
+    column->addWidget(new Divider);
 
     auto* testRow = new QHBoxLayout;
     testRow->setSpacing(14);

@@ -1,0 +1,92 @@
+#include "office_pages/request_list.h"
+
+#include "office_pages/office_rules.h"
+#include "pages/record_rules.h"
+#include "theme.h"
+#include "widgets/clamped_text.h"
+#include "widgets/divider.h"
+#include "widgets/panel.h"
+#include "widgets/tag.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace tlv::tutor {
+namespace {
+
+QLabel* paragraph(const QString& text, const TextStyle& style, const char* name) {
+    auto* shown = new QLabel(text);
+    shown->setObjectName(QString::fromLatin1(name));
+    shown->setWordWrap(true);
+    shown->setTextFormat(Qt::PlainText);
+    applyTextStyle(shown, style);
+    return shown;
+}
+
+// The office's answer in a pale teal box.
+QWidget* replyBox(const QString& reply) {
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("officeReply"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#officeReply { background: #E3F4F1; border-radius: 10px; }"));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(12, 10, 12, 10);
+    layout->addWidget(paragraph(QStringLiteral("Office: ") + reply,
+                                {TLV::text(14, QFont::DemiBold), colors::deepTeal}, "officeReplyText"));
+    return box;
+}
+
+QWidget* requestBlock(const Json& request) {
+    auto* block = new QWidget;
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 14, 0, 14);
+    column->setSpacing(6);
+
+    auto* head = new QHBoxLayout;
+    head->setSpacing(8);
+    const Json& typeLabel = member(request, "request_type_label");
+    const QString title = plainText(typeLabel.is_null() ? member(request, "kind") : typeLabel);
+    head->addWidget(new ClampedText(title, {TLV::text(15, QFont::Bold), colors::ink}, 2), 1);
+    head->addWidget(
+        new Tag(plainText(member(request, "status_label")), office::_tone(member(request, "status"))), 0,
+        Qt::AlignTop);
+    column->addLayout(head);
+
+    const QString text = textField(request, "text").value_or(QString());
+    if (!text.isEmpty()) column->addWidget(paragraph(text, {TLV::text(14), colors::body}, "requestText"));
+    column->addWidget(paragraph(QStringLiteral("Sent ") + office::_day(member(request, "created_at")),
+                                {TLV::text(12), colors::muted}, "requestSent"));
+    const QString reply = textField(request, "reply").value_or(QString());
+    if (!reply.isEmpty()) column->addWidget(replyBox(reply));
+    return block;
+}
+
+}  // namespace
+
+RequestList::RequestList(const QString& title, const QString& emptyText, const QList<const Json*>& items,
+                         QWidget* parent)
+    : QWidget(parent), _title(title) {
+    setObjectName(QStringLiteral("requestList"));
+    auto* count = new Tag(QString::number(items.size()), items.isEmpty() ? Tone::grey : Tone::teal);
+    count->setObjectName(QStringLiteral("requestCount"));
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (items.isEmpty()) {
+        column->addWidget(paragraph(emptyText, {TLV::text(14), colors::muted}, "requestEmptyText"));
+    } else {
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (i > 0) column->addWidget(new Divider);
+            column->addWidget(requestBlock(*items[i]));
+        }
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new Panel(content, 20, title, count));
+}
+
+}  // namespace tlv::tutor
