@@ -19,6 +19,13 @@ HttpServer::~HttpServer() {
     }
 }
 
+void HttpServer::answerMeAsTeacher() {
+    _server.Get("/api/me/", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(R"({"full_name":"Amina Rahman","email":"amina@noor.example","role":"teacher"})",
+                             "application/json");
+    });
+}
+
 void HttpServer::start() {
     _port = _server.bind_to_any_port("127.0.0.1");
     _thread = std::thread([this] { _server.listen_after_bind(); });

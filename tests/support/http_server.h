@@ -25,6 +25,8 @@ public:
 
     httplib::Server& routes() { return _server; }
     void start();
+    // Answers "/api/me/" with a teacher, so a restored session at this server is signed in.
+    void answerMeAsTeacher();
     int port() const { return _port; }
     std::string origin() const { return "http://127.0.0.1:" + std::to_string(_port); }
 

@@ -6,14 +6,14 @@
 
 namespace tlv::test {
 
-SignedIn::SignedIn(const char* email) {
+SignedIn::SignedIn(const char* email, const char* academyCode) {
     server.start();
     Session::Config config;
     config.lookupOrigin = QString::fromStdString(server.lookupOrigin());
     session = std::make_unique<Session>(config, preferences, secrets);
     EXPECT_TRUE(awaitDone([&](QObject* r, auto done) { session->restore(r, done); }));
     EXPECT_TRUE(await<std::optional<QString>>([&](QObject* r, auto done) {
-                    session->chooseAcademy(QStringLiteral("DEMO"), r, done);
+                    session->chooseAcademy(QString::fromUtf8(academyCode), r, done);
                 }).has_value());
     const auto result = await<SignInResult>([&](QObject* r, auto done) {
         session->signIn(QString::fromUtf8(email), QStringLiteral("bismillah"), true, r, done);

@@ -11,9 +11,10 @@ namespace tlv::test {
 
 // A session signed in at an in-process demo academy, for screens that need a teacher.
 struct SignedIn {
-    explicit SignedIn(const char* email = "amina@noor.example");
+    // A teacher of the academy with code `academyCode` ("DEMO": Noor, "HUDA": Al-Huda).
+    explicit SignedIn(const char* email = "amina@noor.example", const char* academyCode = "DEMO");
 
-    QString academyOrigin() const { return QString::fromStdString(server.academyOrigin("noor")); }
+    QString academyOrigin() const { return session->academy() ? session->academy()->origin : QString(); }
 
     demo::DemoAcademy server;
     MemoryPreferences preferences;

@@ -1,0 +1,125 @@
+#include "office_pages/class_rules_page.h"
+
+#include "platform/platform_services.h"
+#include "qt_printers.h"
+#include "recorders.h"
+#include "signed_in.h"
+#include "wait.h"
+#include "widgets/clamped_text.h"
+#include "widgets/empty_state.h"
+#include "widgets/snack_bar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tlv::tutor {
+namespace {
+
+Json j(const char* text) {
+    return Json::parse(text);
+}
+
+TEST(ClassRulesPage, SavedNameStaysInTheFolder) {
+    const struct {
+        const char* document;
+        const char* name;
+    } cases[] = {
+        {R"({"id":11,"file_name":"Class etiquette.pdf"})", "Class etiquette.pdf"},
+        {R"({"id":12,"file_name":"policies/2026/Camera and dress code.pdf"})", "Camera and dress code.pdf"},
+        {R"({"id":12,"file_name":"..\\..\\Windows\\evil.exe"})", "evil.exe"},
+        {R"({"id":12,"file_name":"/etc/passwd"})", "passwd"},
+        {R"({"id":12})", "class-rules-12"},
+        {R"({"id":12,"file_name":null})", "class-rules-12"},
+        {R"({"id":12,"file_name":""})", "class-rules-12"},
+        {R"({"id":12,"file_name":"docs/"})", "class-rules-12"},
+        {R"({"id":12,"file_name":"."})", "class-rules-12"},
+        {R"({"id":12,"file_name":"a/.."})", "class-rules-12"},
+        {R"({"id":"12","file_name":7})", "class-rules-12"},
+        // A drive-relative name or a device would leave the folder on Windows.
+        {R"({"id":12,"file_name":"C:evil.pdf"})", "C_evil.pdf"},
+        {R"({"id":12,"file_name":"NUL.pdf"})", "class-rules-12"},
+        {R"({"id":12,"file_name":"com1"})", "class-rules-12"},
+        {R"({"id":12,"file_name":"console.pdf"})", "console.pdf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClassRulesPage::savedName(j(c.document)), QString::fromUtf8(c.name)) << c.document;
+}
+
+class ClassRules : public ::testing::Test {
+protected:
+    void SetUp() override { registerPlatformServices({&teacher.preferences, &teacher.secrets, &urls}); }
+    void TearDown() override { registerPlatformServices({}); }
+
+    void showPage() {
+        page = std::make_unique<ClassRulesPage>(*teacher.session, folder.path());
+        page->resize(1200, 800);
+        page->show();
+        ASSERT_TRUE(test::waitFor([&] { return page->findChildren<QPushButton*>().size() == 4; }));
+    }
+
+    test::SignedIn teacher;
+    test::RecordingUrls urls;
+    QTemporaryDir folder;
+    std::unique_ptr<ClassRulesPage> page;
+};
+
+TEST_F(ClassRules, ADocumentIsSavedUnderItsLastNameAndOpened) {
+    showPage();
+    QStringList details;
+    for (auto* detail : page->findChildren<ClampedText*>(QStringLiteral("documentDetail")))
+        details << detail->text();
+    ASSERT_EQ(details.size(), 4);
+    EXPECT_TRUE(details[1].startsWith(QStringLiteral("policies/2026/Camera and dress code.pdf · ")));
+
+    page->findChildren<QPushButton*>()[1]->click();
+    ASSERT_TRUE(test::waitFor([&] { return urls.opened.size() == 1; }));
+    const QString saved = QDir(folder.path()).filePath(QStringLiteral("Camera and dress code.pdf"));
+    EXPECT_EQ(urls.opened[0], QUrl::fromLocalFile(saved));
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"Camera and dress code.pdf"}));
+
+    // Without a file name: named by its id. Opening again replaces the file.
+    page->findChildren<QPushButton*>()[2]->click();
+    page->findChildren<QPushButton*>()[2]->click();
+    ASSERT_TRUE(test::waitFor([&] { return urls.opened.size() == 3; }));
+    EXPECT_EQ(urls.opened[2],
+              QUrl::fromLocalFile(QDir(folder.path()).filePath(QStringLiteral("class-rules-13"))));
+}
+
+TEST_F(ClassRules, ADocumentThatCannotBeDownloadedShowsTheMessageBar) {
+    showPage();
+    page->findChildren<QPushButton*>()[3]->click();  // its file is missing on the server
+    ASSERT_TRUE(test::waitFor([&] {
+        auto* bar = page->findChild<SnackBarHost*>();
+        return bar && bar->isVisible() && bar->text() == QStringLiteral("The document couldn't be opened.");
+    }));
+    EXPECT_TRUE(urls.opened.isEmpty());
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+TEST(ClassRulesPage, AnswersThatAreNotAListHaveNoDocuments) {
+    test::SignedIn teacher;
+    QTemporaryDir folder;
+    ClassRulesPage page(*teacher.session, folder.path());
+    for (const char* answer : {R"({"documents":[{"id":1}]})", R"("x")", R"([])", R"([1,null,"a"])"}) {
+        std::unique_ptr<QWidget> list(page.build(j(answer)));
+        EXPECT_NE(list->findChild<EmptyState*>(), nullptr) << answer;
+    }
+    // A document without an address can't be fetched: the same message as a failed download.
+    std::unique_ptr<QWidget> list(page.build(j(R"([{"id":5,"title":{},"file_name":3,"uploaded_at":[]}])")));
+    page.show();
+    list->findChild<QPushButton*>()->click();
+    auto* bar = page.findChild<SnackBarHost*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->text(), QStringLiteral("The document couldn't be opened."));
+}
+
+}  // namespace
+}  // namespace tlv::tutor
