@@ -21,15 +21,19 @@
 #include "teacher_session.h"
 #include "theme.h"
 #include "updater.h"
+#include "widgets/notice.h"
+#include "widgets/snack_bar.h"
 #include "widgets/text_field.h"
 
 #include <functional>
 #include <memory>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -79,8 +83,11 @@ public:
     int run() {
         signInScreens();
         shell();
+        newTeacherPages();
+        officeActions();
         updateBanner();
         building();
+        unreachablePages();
         QTextStream(stdout) << "tour: " << _written << " pictures in " << QDir(_dir).absolutePath() << '\n';
         return _failed ? 1 : 0;
     }
@@ -226,8 +233,6 @@ private:
             shot(QStringLiteral("%1-shell-%2").arg(40 + i).arg(name));
         }
         shell->select(0);
-        builtInManual();
-        shell = find<AppShell>();
         shell->confirmSignOut();
         settle(120);
         // The dialog is a window of its own over the app's window.
@@ -239,19 +244,97 @@ private:
         if (dialog) dialog->close();
     }
 
-    // An academy without a manual of its own gets the app's four cards.
-    void builtInManual() {
+    void signInAs(const QString& code, const QString& email) {
         freshApp();
         restore();
-        chooseAcademy(QStringLiteral("HUDA"));
+        chooseAcademy(code);
         auto* form = find<sign_in::SignIn>();
-        form->emailField()->edit()->setText(QStringLiteral("bilal@huda.example"));
+        form->emailField()->edit()->setText(email);
         form->passwordField()->edit()->setText(QStringLiteral("bismillah"));
         form->submit();
-        check(waitUntil([&] { return find<AppShell>() != nullptr; }), "open Bilal's shell");
+        check(waitUntil([&] { return find<AppShell>() != nullptr; }), "open the shell of " + email);
+    }
+
+    // The record pages' entries, by their place in the sidebar.
+    static const QList<std::pair<int, QString>>& recordEntries() {
+        static const QList<std::pair<int, QString>> entries{
+            {1, QStringLiteral("weekly-timetable")}, {2, QStringLiteral("my-students")},
+            {3, QStringLiteral("monthly-reports")},  {4, QStringLiteral("call-history")},
+            {6, QStringLiteral("my-salary")},        {7, QStringLiteral("requests")},
+            {8, QStringLiteral("complaints")},       {9, QStringLiteral("class-rules")},
+        };
+        return entries;
+    }
+
+    // Al-Huda's new teacher has nothing on record yet, no pay set up, and an academy without a
+    // manual of its own (so the app's four cards show).
+    void newTeacherPages() {
+        signInAs(QStringLiteral("HUDA"), QStringLiteral("bilal@huda.example"));
+        int number = 70;
+        for (const auto& [index, name] : recordEntries()) {
+            find<AppShell>()->select(index);
+            settle(400);
+            shot(QStringLiteral("%1-empty-%2").arg(number++).arg(name));
+        }
         find<AppShell>()->select(10);
         settle(400);
         shot(QStringLiteral("52-shell-teacher-manual-built-in"));
+    }
+
+    // Sending a request (the academy refuses a second advance) and a document that can't be fetched.
+    void officeActions() {
+        signInAs(QStringLiteral("DEMO"), QStringLiteral("amina@noor.example"));
+        find<AppShell>()->select(7);
+        check(waitUntil([&] {
+                  return _window->findChild<QPushButton*>(QStringLiteral("sendARequest")) != nullptr;
+              }),
+              "load the requests");
+        _window->findChild<QPushButton*>(QStringLiteral("sendARequest"))->click();
+        settle(SideSheetLayer::kEnterMs + 150);
+        shot(QStringLiteral("61-request-sheet"));
+
+        auto* layer = _window->findChild<SideSheetLayer*>();
+        auto* menu = layer->content()->findChild<QComboBox*>(QStringLiteral("requestType"));
+        menu->setCurrentIndex(1);
+        emit menu->activated(1);
+        layer->content()
+            ->findChild<QPlainTextEdit*>(QStringLiteral("requestDetails"))
+            ->setPlainText(QStringLiteral("Could I have an advance this month? My laptop needs repairing."));
+        layer->content()->findChild<QPushButton*>(QStringLiteral("sendRequest"))->click();
+        check(waitUntil([&] {
+                  return layer->content()->findChild<QWidget*>(QStringLiteral("requestError")) != nullptr;
+              }),
+              "refuse the advance");
+        shot(QStringLiteral("62-request-refused"));
+        layer->close(std::nullopt);
+
+        find<AppShell>()->select(9);
+        check(waitUntil([&] {
+                  return _window->findChildren<QPushButton*>(QStringLiteral("openDocument")).size() == 4;
+              }),
+              "load the class rules");
+        _window->findChildren<QPushButton*>(QStringLiteral("openDocument"))[3]->click();
+        check(waitUntil([&] {
+                  auto* bar = _window->findChild<SnackBarHost*>();
+                  return bar && bar->isVisible();
+              }),
+              "fail a document");
+        shot(QStringLiteral("63-document-failed"));
+    }
+
+    // Every record page when the academy can't be reached: the demo server is stopped, so this
+    // comes last.
+    void unreachablePages() {
+        signInAs(QStringLiteral("DEMO"), QStringLiteral("amina@noor.example"));
+        _server.stop();
+        int number = 80;
+        for (const auto& [index, name] : recordEntries()) {
+            find<AppShell>()->select(index);
+            settle(50);  // the previous page, with its notice, goes first
+            check(waitUntil([&] { return _window->findChild<Notice*>() != nullptr; }, 40000), "fail " + name);
+            settle(100);
+            shot(QStringLiteral("%1-unreachable-%2").arg(number++).arg(name));
+        }
     }
 
     std::unique_ptr<Updater> makeUpdater() {
