@@ -94,6 +94,14 @@ TEST(RequestsPage, RequestBlocks) {
     EXPECT_EQ(replies, QStringList({"Office: Checking."}));
     EXPECT_EQ(texts, QStringList({"A letter, please."}));
 
+    // Odd types: a title, tag and line are still shown, nothing more.
+    const Json odd =
+        j(R"({"request_type_label":null,"kind":{"a":1},"status":5,"text":["x"],"created_at":7,"reply":{}})");
+    RequestList oddList(QStringLiteral("Odd"), QString(), {&odd});
+    EXPECT_EQ(oddList.findChildren<Tag*>().size(), 2);
+    EXPECT_EQ(oddList.findChild<QLabel*>(QStringLiteral("requestSent"))->text(), QStringLiteral("Sent "));
+    EXPECT_EQ(oddList.findChild<QLabel*>(QStringLiteral("officeReplyText")), nullptr);
+
     RequestList empty(QStringLiteral("Answered"), QStringLiteral("No answered requests yet."), {});
     EXPECT_EQ(empty.findChild<Tag*>()->label(), QStringLiteral("0"));
     EXPECT_EQ(empty.findChild<Tag*>()->tone(), Tone::grey);
