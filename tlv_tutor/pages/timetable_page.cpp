@@ -50,12 +50,12 @@ public:
     explicit SlotChip(const Json& slot) {
         setObjectName(QStringLiteral("slotChip"));
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(10, 8, 10, 9);
+        column->setContentsMargins(8, 8, 8, 9);
         column->setSpacing(2);
         const QString start = plainText(member(slot, "teacher_start"));
         const QString minutes = plainText(member(slot, "minutes"));
         auto* time = new ClampedText(start + QStringLiteral(" · ") + minutes + QStringLiteral("m"),
-                                     {TLV::text(12, QFont::Bold), Qt::white}, 1);
+                                     {TLV::text(12, QFont::Bold), Qt::white}, 2);  // wraps rather than cut
         time->setObjectName(QStringLiteral("slotTime"));
         column->addWidget(time);
         column->addWidget(new ClampedText(plainText(member(slot, "student")), {TLV::text(12), Qt::white}, 1));

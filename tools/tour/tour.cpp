@@ -232,6 +232,18 @@ private:
             const QString name = entries[i]->text().toLower().replace(u' ', u'-');
             shot(QStringLiteral("%1-shell-%2").arg(40 + i).arg(name));
         }
+        // The smallest window: two student columns, a narrow week, wrapped warnings.
+        _window->resize(860, 720);
+        const QList<std::pair<int, QString>> narrow{{1, QStringLiteral("weekly-timetable")},
+                                                    {2, QStringLiteral("my-students")},
+                                                    {8, QStringLiteral("complaints")}};
+        int number = 53;
+        for (const auto& [index, name] : narrow) {
+            shell->select(index);
+            settle(300);
+            shot(QStringLiteral("%1-narrow-%2").arg(number++).arg(name));
+        }
+        _window->resize(1280, 720);
         shell->select(0);
         shell->confirmSignOut();
         settle(120);
