@@ -13,6 +13,7 @@ target_sources(tlv_core PRIVATE
   src/widgets/notice.cpp
   src/widgets/page_scaffold.cpp
   src/widgets/panel.cpp
+  src/widgets/paragraph.cpp
   src/widgets/snack_bar.cpp
   src/widgets/soft_shadow.cpp
   src/widgets/switch.cpp

@@ -104,15 +104,9 @@ QWidget* ClassRulesPage::build(const Json& answer) {
             new EmptyState(QStringLiteral("No documents yet"),
                            QStringLiteral("The office hasn't shared any class rules yet."), Icon::scrollText),
             20);
-    auto* list = new QWidget;
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (qsizetype i = 0; i < documents.size(); ++i) {
-        if (i > 0) column->addWidget(new Divider);
-        column->addWidget(documentRow(*documents[i], this));
-    }
-    return new Panel(list, 20);
+    QList<QWidget*> rows;
+    for (const Json* document : documents) rows << documentRow(*document, this);
+    return new Panel(dividedList(rows), 20);
 }
 
 void ClassRulesPage::open(const Json& document) {

@@ -10,6 +10,7 @@
 #include "widgets/icon_box.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/panel.h"
+#include "widgets/paragraph.h"
 #include "widgets/tag.h"
 
 #include <QHBoxLayout>
@@ -21,15 +22,6 @@ namespace {
 
 const QColor kResolved{0x16, 0x65, 0x34};
 const QColor kActiveWarning{0x92, 0x40, 0x0E};
-
-QLabel* paragraph(const QString& text, const TextStyle& style, const char* name) {
-    auto* shown = new QLabel(text);
-    shown->setObjectName(QString::fromLatin1(name));
-    shown->setWordWrap(true);
-    shown->setTextFormat(Qt::PlainText);
-    applyTextStyle(shown, style);
-    return shown;
-}
 
 QWidget* complaintBlock(const Json& complaint) {
     auto* block = new QWidget;
@@ -51,13 +43,15 @@ QWidget* complaintBlock(const Json& complaint) {
 
     const QString message = textField(complaint, "message").value_or(QString());
     if (!message.isEmpty())
-        column->addWidget(paragraph(message, {TLV::text(14), colors::body}, "complaintMessage"));
+        column->addWidget(
+            makeParagraph(message, {TLV::text(14), colors::body}, QStringLiteral("complaintMessage")));
     const QString resolution = textField(complaint, "resolution").value_or(QString());
     if (!resolution.isEmpty())
-        column->addWidget(paragraph(QStringLiteral("Resolution: ") + resolution,
-                                    {TLV::text(14, QFont::DemiBold), kResolved}, "complaintResolution"));
-    column->addWidget(paragraph(office::_day(member(complaint, "created_at")), {TLV::text(12), colors::muted},
-                                "complaintDay"));
+        column->addWidget(makeParagraph(QStringLiteral("Resolution: ") + resolution,
+                                        {TLV::text(14, QFont::DemiBold), kResolved},
+                                        QStringLiteral("complaintResolution")));
+    column->addWidget(makeParagraph(office::_day(member(complaint, "created_at")),
+                                    {TLV::text(12), colors::muted}, QStringLiteral("complaintDay")));
     return block;
 }
 
@@ -82,18 +76,6 @@ QWidget* warningRow(const Json& warning) {
                              : new Tag(QStringLiteral("Expired"), Tone::grey),
                       0, Qt::AlignVCenter);
     return row;
-}
-
-QWidget* rows(const QList<QWidget*>& items) {
-    auto* list = new QWidget;
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (i > 0) column->addWidget(new Divider);
-        column->addWidget(items[i]);
-    }
-    return list;
 }
 
 }  // namespace
@@ -123,7 +105,7 @@ QWidget* ComplaintsPage::complaints(const Json& answer) {
                          20, title);
     QList<QWidget*> blocks;
     for (const Json* complaint : filed) blocks << complaintBlock(*complaint);
-    return new Panel(rows(blocks), 20, title);
+    return new Panel(dividedList(blocks), 20, title);
 }
 
 QWidget* ComplaintsPage::warnings(const Json& answer) {
@@ -140,7 +122,7 @@ QWidget* ComplaintsPage::warnings(const Json& answer) {
         return new Panel(new EmptyState(QStringLiteral("No warnings"), Icon::shieldCheck), 20, title, note);
     QList<QWidget*> items;
     for (const Json* warning : given) items << warningRow(*warning);
-    return new Panel(rows(items), 20, title, note);
+    return new Panel(dividedList(items), 20, title, note);
 }
 
 ComplaintsPage::ComplaintsPage(Session& session, QWidget* parent) : QWidget(parent) {

@@ -6,6 +6,7 @@
 #include "widgets/clamped_text.h"
 #include "widgets/divider.h"
 #include "widgets/panel.h"
+#include "widgets/paragraph.h"
 #include "widgets/tag.h"
 
 #include <QHBoxLayout>
@@ -15,15 +16,6 @@
 namespace tlv::tutor {
 namespace {
 
-QLabel* paragraph(const QString& text, const TextStyle& style, const char* name) {
-    auto* shown = new QLabel(text);
-    shown->setObjectName(QString::fromLatin1(name));
-    shown->setWordWrap(true);
-    shown->setTextFormat(Qt::PlainText);
-    applyTextStyle(shown, style);
-    return shown;
-}
-
 // The office's answer in a pale teal box.
 QWidget* replyBox(const QString& reply) {
     auto* box = new QWidget;
@@ -32,8 +24,9 @@ QWidget* replyBox(const QString& reply) {
     box->setStyleSheet(QStringLiteral("#officeReply { background: #E3F4F1; border-radius: 10px; }"));
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(12, 10, 12, 10);
-    layout->addWidget(paragraph(QStringLiteral("Office: ") + reply,
-                                {TLV::text(14, QFont::DemiBold), colors::deepTeal}, "officeReplyText"));
+    layout->addWidget(makeParagraph(QStringLiteral("Office: ") + reply,
+                                    {TLV::text(14, QFont::DemiBold), colors::deepTeal},
+                                    QStringLiteral("officeReplyText")));
     return box;
 }
 
@@ -54,9 +47,10 @@ QWidget* requestBlock(const Json& request) {
     column->addLayout(head);
 
     const QString text = textField(request, "text").value_or(QString());
-    if (!text.isEmpty()) column->addWidget(paragraph(text, {TLV::text(14), colors::body}, "requestText"));
-    column->addWidget(paragraph(QStringLiteral("Sent ") + office::_day(member(request, "created_at")),
-                                {TLV::text(12), colors::muted}, "requestSent"));
+    if (!text.isEmpty())
+        column->addWidget(makeParagraph(text, {TLV::text(14), colors::body}, QStringLiteral("requestText")));
+    column->addWidget(makeParagraph(QStringLiteral("Sent ") + office::_day(member(request, "created_at")),
+                                    {TLV::text(12), colors::muted}, QStringLiteral("requestSent")));
     const QString reply = textField(request, "reply").value_or(QString());
     if (!reply.isEmpty()) column->addWidget(replyBox(reply));
     return block;
@@ -71,17 +65,14 @@ RequestList::RequestList(const QString& title, const QString& emptyText, const Q
     auto* count = new Tag(QString::number(items.size()), items.isEmpty() ? Tone::grey : Tone::teal);
     count->setObjectName(QStringLiteral("requestCount"));
 
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QWidget* content = nullptr;
     if (items.isEmpty()) {
-        column->addWidget(paragraph(emptyText, {TLV::text(14), colors::muted}, "requestEmptyText"));
+        content =
+            makeParagraph(emptyText, {TLV::text(14), colors::muted}, QStringLiteral("requestEmptyText"));
     } else {
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            if (i > 0) column->addWidget(new Divider);
-            column->addWidget(requestBlock(*items[i]));
-        }
+        QList<QWidget*> blocks;
+        for (const Json* request : items) blocks << requestBlock(*request);
+        content = dividedList(blocks);
     }
 
     auto* layout = new QVBoxLayout(this);

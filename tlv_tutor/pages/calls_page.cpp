@@ -68,15 +68,9 @@ QWidget* CallsPage::callList(const Json& answer) {
     const QList<const Json*> shown = objectsIn(answer, "calls");  // entries that are not calls: left out
     if (shown.isEmpty()) return new Panel(new EmptyState(QStringLiteral("No calls yet"), Icon::phone), 20);
 
-    auto* list = new QWidget;
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        if (i > 0) column->addWidget(new Divider);
-        column->addWidget(callRow(*shown[i]));
-    }
-    return new Panel(list, 20);
+    QList<QWidget*> rows;
+    for (const Json* call : shown) rows << callRow(*call);
+    return new Panel(dividedList(rows), 20);
 }
 
 CallsPage::CallsPage(Session& session, QWidget* parent) : QWidget(parent) {

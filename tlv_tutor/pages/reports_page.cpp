@@ -61,15 +61,9 @@ QWidget* ReportsPage::build(const Json& answer, const std::function<void()>& ope
     if (reports.isEmpty())
         return new Panel(new EmptyState(QStringLiteral("No reports this month"), Icon::fileText), 20, title);
 
-    auto* list = new QWidget;
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (qsizetype i = 0; i < reports.size(); ++i) {
-        if (i > 0) column->addWidget(new Divider);
-        column->addWidget(reportRow(*reports[i], openReports));
-    }
-    return new Panel(list, 20, title);
+    QList<QWidget*> rows;
+    for (const Json* report : reports) rows << reportRow(*report, openReports);
+    return new Panel(dividedList(rows), 20, title);
 }
 
 ReportsPage::ReportsPage(Session& session, QWidget* parent) : QWidget(parent) {

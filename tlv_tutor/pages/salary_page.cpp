@@ -10,6 +10,7 @@
 #include "widgets/notice.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/panel.h"
+#include "widgets/paragraph.h"
 #include "widgets/tag.h"
 
 #include <QHBoxLayout>
@@ -19,14 +20,6 @@
 namespace tlv::tutor {
 namespace {
 
-QLabel* label(const QString& text, const TextStyle& style, const char* name) {
-    auto* shown = new QLabel(text);
-    shown->setObjectName(QString::fromLatin1(name));
-    shown->setWordWrap(true);
-    applyTextStyle(shown, style);
-    return shown;
-}
-
 QWidget* payslipRow(const Json& payslip) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -35,9 +28,9 @@ QWidget* payslipRow(const Json& payslip) {
     layout->addWidget(
         new ClampedText(plainText(member(payslip, "label")), {TLV::text(15, QFont::Bold), colors::ink}, 1), 1,
         Qt::AlignVCenter);
-    auto* amount =
-        label(plainText(member(payslip, "currency")) + QStringLiteral(" ") + money(member(payslip, "net")),
-              {TLV::text(15, QFont::ExtraBold), colors::ink}, "payslipAmount");
+    auto* amount = makeParagraph(
+        plainText(member(payslip, "currency")) + QStringLiteral(" ") + money(member(payslip, "net")),
+        {TLV::text(15, QFont::ExtraBold), colors::ink}, QStringLiteral("payslipAmount"));
     amount->setWordWrap(false);
     layout->addWidget(amount, 0, Qt::AlignVCenter);
     layout->addWidget(
@@ -61,19 +54,21 @@ QWidget* SalaryPage::estimate(const Json& answer) {
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(label(QStringLiteral("This period so far"), {TLV::text(13, QFont::Bold), colors::gold},
-                            "heroKicker"));
-    column->addWidget(label(plainText(member(figures, "currency")) + QStringLiteral(" ") + money(amount),
-                            TLV::display(40, Qt::white), "estimateAmount"));
-    column->addWidget(label(monthOf(member(answer, "month")) + QStringLiteral(" · ") +
-                                plainText(member(figures, "classes")) + QStringLiteral(" classes · ") +
-                                plainText(member(figures, "hours")) + QStringLiteral(" h taught"),
-                            {TLV::text(14, QFont::DemiBold), colors::onNavy}, "estimateLine"));
+    column->addWidget(makeParagraph(QStringLiteral("This period so far"),
+                                    {TLV::text(13, QFont::Bold), colors::gold},
+                                    QStringLiteral("heroKicker")));
+    column->addWidget(
+        makeParagraph(plainText(member(figures, "currency")) + QStringLiteral(" ") + money(amount),
+                      TLV::display(40, Qt::white), QStringLiteral("estimateAmount")));
+    column->addWidget(makeParagraph(
+        monthOf(member(answer, "month")) + QStringLiteral(" · ") + plainText(member(figures, "classes")) +
+            QStringLiteral(" classes · ") + plainText(member(figures, "hours")) + QStringLiteral(" h taught"),
+        {TLV::text(14, QFont::DemiBold), colors::onNavy}, QStringLiteral("estimateLine")));
     column->addSpacing(4);
     column->addWidget(
-        label(QStringLiteral("This grows as more classes are taught, and is final only once the office "
-                             "generates the salary."),
-              {TLV::text(12), colors::onNavyMuted}, "estimateNote"));
+        makeParagraph(QStringLiteral("This grows as more classes are taught, and is final only once the "
+                                     "office generates the salary."),
+                      {TLV::text(12), colors::onNavyMuted}, QStringLiteral("estimateNote")));
     return new HeroPanel(body);
 }
 
@@ -98,15 +93,9 @@ QWidget* SalaryPage::payslips(const Json& answer) {
                            Icon::receipt),
             20, QStringLiteral("Payslips"), trailing);
 
-    auto* list = new QWidget;
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (qsizetype i = 0; i < slips.size(); ++i) {
-        if (i > 0) column->addWidget(new Divider);
-        column->addWidget(payslipRow(*slips[i]));
-    }
-    return new Panel(list, 20, QStringLiteral("Payslips"), trailing);
+    QList<QWidget*> rows;
+    for (const Json* slip : slips) rows << payslipRow(*slip);
+    return new Panel(dividedList(rows), 20, QStringLiteral("Payslips"), trailing);
 }
 
 SalaryPage::SalaryPage(Session& session, QWidget* parent) : QWidget(parent) {

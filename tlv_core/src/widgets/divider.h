@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QList>
 
 namespace tlv {
 
@@ -11,5 +12,8 @@ class Divider : public QFrame {
 public:
     explicit Divider(QWidget* parent = nullptr);
 };
+
+// `rows` one under another, a divider between each two: the body of a list panel.
+QWidget* dividedList(const QList<QWidget*>& rows);
 
 }  // namespace tlv
