@@ -44,7 +44,6 @@ void RequestsPage::showList() {
         new ApiView(_session, QStringLiteral("/api/office/teach/requests/"),
                     [this](const ApiResult& result, const std::function<void()>&) { return build(result); });
     _view->setObjectName(QStringLiteral("requestsView"));
-    _view->setProperty("listVersion", _listVersion);
     _holder->addWidget(_view);
 }
 

@@ -99,7 +99,6 @@ DayColumn::DayColumn(const QString& day, bool off, const QList<const Json*>& cla
     : QWidget(parent), _off(off) {
     setObjectName(QStringLiteral("dayColumn"));
     setMinimumHeight(kMinHeight);
-    setMinimumWidth(0);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 12, 10, 12);
     column->setSpacing(8);
