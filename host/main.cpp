@@ -16,6 +16,8 @@
 #ifdef _WIN32
 #include "platform/win/command_line.h"
 #include "platform/win/registry_start_at_login.h"
+#include "platform/win/session_identity.h"
+#include "platform/win/win_download_marker.h"
 #include "platform/win/win_installer_trust.h"
 #include "win/com_apartment.h"
 #include "win/console.h"
@@ -45,14 +47,22 @@ int main(int argc, char** argv) {
     tlv::RegistryStartAtLogin startAtLogin(appName, QApplication::applicationFilePath());
     tlv::WinInstallerTrust installerTrust(tlv::buildSettings().installerPublisher);
     tlv::Notifier* notifier = nullptr;  // the tray icon's messages
+    tlv::WinDownloadMarker downloadMarker;
+    tlv::DownloadMarker* marker = &downloadMarker;
+    // Named pipes are seen machine-wide: the name carries the user and the session.
+    const QString instanceKey =
+        QStringLiteral("tilavo-teacher-") + QString::fromStdWString(tlv::win::userSessionKey());
 #else
     tlv::XdgAutostart startAtLogin(appName, QApplication::applicationFilePath());
     tlv::NoInstallerTrust installerTrust;
     tlv::DBusNotifier dbusNotifier(appName);
     tlv::Notifier* notifier = &dbusNotifier;
+    tlv::DownloadMarker* marker = nullptr;
+    // The socket lives in the user's own runtime folder.
+    const QString instanceKey = QStringLiteral("tilavo-teacher");
 #endif
     tlv::registerPlatformServices({&preferences, &secrets, &urls, notifier, &startAtLogin, &installerTrust,
-                                   tlv::installedProductVersion()});
+                                   tlv::installedProductVersion(), marker, instanceKey});
 
 #ifdef _WIN32
     tlv::ThemeEventFilter themeFilter;

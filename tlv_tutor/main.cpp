@@ -7,11 +7,14 @@
 #include "session.h"
 #include "shell/app_shell.h"
 #include "sign_in/auth_gate.h"
+#include "single_instance.h"
 #include "teacher_nav.h"
 #include "teacher_session.h"
 #include "theme.h"
 #include "update_banner.h"
 #include "updater.h"
+
+#include <optional>
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -37,12 +40,19 @@ int appMain(QApplication& app, const QStringList& arguments) {
         qCritical("Tilavo Teacher cannot start: the host registered no preferences or secure store");
         return 1;
     }
+    // One running copy per user session: a later start hands over its arguments and ends here.
+    std::optional<SingleInstance> instance;
+    if (!services.instanceKey.isEmpty()) {
+        instance.emplace(services.instanceKey);
+        if (!instance->claim(arguments)) return 0;
+    }
     Api::setAppId(kAppId);
     TLV::applyTheme(app);
 
     Session session(teacherSessionConfig(buildSettings()), *services.preferences, *services.secrets);
     TeacherApp window(session, Updater::instance(), Desktop::instance());
     Desktop::instance().init(&window, arguments.contains(QStringLiteral("--background")));
+    if (instance) Desktop::instance().followOtherStarts(*instance);
     // The gate shows its progress indicator until the stored session has been restored.
     session.restore(&session, {});
     Updater::instance().start();

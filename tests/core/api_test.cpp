@@ -4,6 +4,7 @@
 #include "raw_http_server.h"
 #include "wait.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -157,6 +158,82 @@ TEST(ApiRequest, TokenStaysWithTheAcademyOrigin) {
     EXPECT_EQ(received[2].headers.count("X-TLV-App"), 1u);
 }
 
+TEST(ApiRequest, TokenGoesWithOddCharactersOnTheAcademysOwnOrigin) {
+    test::RawHttpServer server;
+    server.answer(200, "application/json", "{}");
+    Api api(localBase(server.port()), QStringLiteral("secret-token"));
+    const QString paths[] = {QStringLiteral("/api/x/?q=a b"), QStringLiteral("/api/x/?q=50%"),
+                             QStringLiteral("/api/x/?q=[1]"), QStringLiteral("/api/students/Ünal/")};
+    for (const QString& path : paths) getFrom(api, path);
+    ASSERT_EQ(server.requests().size(), std::size(paths));
+    for (std::size_t i = 0; i < std::size(paths); ++i)
+        EXPECT_TRUE(test::headerLines(server.requests()[i]).contains("X-Session-Token: secret-token"))
+            << paths[i].toStdString();
+}
+
+// An academy address answering with a redirect elsewhere, and the place it points to.
+struct MovedAway {
+    MovedAway() {
+        elsewhere.routes().Get(".*", [](const httplib::Request&, httplib::Response& r) {
+            r.status = 401;
+            r.set_content(R"({"detail":"Invalid session."})", "application/json");
+        });
+        elsewhere.start();
+        academy.routes().Get(".*", [this](const httplib::Request& request, httplib::Response& r) {
+            r.set_redirect(elsewhere.origin() + request.path, request.path == "/same/" ? 301 : 302);
+            r.set_content(R"({"detail":"Moved."})", "application/json");
+        });
+        academy.routes().Post(".*", [this](const httplib::Request&, httplib::Response& r) {
+            r.set_redirect(elsewhere.origin() + "/post/", 307);
+        });
+        academy.routes().Delete(".*", [this](const httplib::Request&, httplib::Response& r) {
+            r.set_redirect(elsewhere.origin() + "/delete/", 308);
+        });
+        academy.start();
+    }
+    test::HttpServer elsewhere;
+    test::HttpServer academy;
+};
+
+TEST(ApiRedirect, IsAnAnswerNotAnErrand) {
+    MovedAway servers;
+    Api api(QString::fromStdString(servers.academy.origin()), QStringLiteral("secret-token"));
+    int events = 0;
+    QObject::connect(&api, &Api::signedOut, [&events] { ++events; });
+
+    const ApiResult moved = getFrom(api, QStringLiteral("/api/me/"));
+    EXPECT_EQ(moved.status(), 302);
+    EXPECT_EQ(textField(moved.body(), "detail"), QStringLiteral("Moved."));
+    EXPECT_EQ(moved.error(), QStringLiteral("Moved."));
+    EXPECT_EQ(await([&](QObject* r, auto done) {
+                  api.post(QStringLiteral("/api/x/"), Json::object(), r, done);
+              }).status(),
+              307);
+    EXPECT_EQ(await([&](QObject* r, auto done) { api.del(QStringLiteral("/api/x/"), r, done); }).status(),
+              308);
+    EXPECT_FALSE(downloadFrom(api, QStringLiteral("/doc.pdf")).has_value());
+
+    test::settle();
+    EXPECT_EQ(servers.academy.received(4).size(), 4u);
+    EXPECT_TRUE(servers.elsewhere.received(0).empty()) << "nothing, and so no token, went elsewhere";
+    EXPECT_EQ(events, 0);
+}
+
+TEST(ApiRedirect, ATargetThatNeverAnswersIsNeverWaitedFor) {
+    test::RawHttpServer silent;  // accepts, never answers
+    silent.answerWith({});
+    test::RawHttpServer academy;
+    academy.answerWith({{0ms, "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:" +
+                                  QByteArray::number(silent.port()) + "/x\r\nContent-Length: 0\r\n\r\n"}});
+    Api api(localBase(academy.port()), QStringLiteral("t"), Api::Limits{5s, 5s});
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(getFrom(api, QStringLiteral("/api/me/")).status(), 302);
+    EXPECT_LT(clock.elapsed(), 2000);
+    test::settle();
+    EXPECT_TRUE(silent.requests().empty());
+}
+
 TEST(ApiRequest, PostSendsCompactJsonInKeyOrder) {
     CannedServer server;
     server.next({201, "application/json", R"({"id":7})"});
@@ -279,6 +356,32 @@ TEST(ApiAnswer, BodyThatIsNotJsonKeepsItsStatus) {
     const ApiResult result = getFrom(api, QStringLiteral("/api/x/"));
     EXPECT_EQ(result.status(), 200);
     EXPECT_TRUE(result.body().is_null());
+}
+
+TEST(ApiAnswer, BodiesNestedDeeperThanAnyAnswerAreNotJson) {
+    CannedServer server;
+    Api api(localBase(server.port()), std::nullopt);
+    const auto nested = [](int depth) {
+        return std::string(size_t(depth), '[') + std::string(size_t(depth), ']');
+    };
+    const struct {
+        std::string body;
+        bool json;
+    } cases[] = {
+        {nested(kMaxJsonDepth), true},
+        {nested(kMaxJsonDepth + 1), false},
+        {nested(10'000), false},
+        {"{\"a\":" + nested(kMaxJsonDepth - 1) + "}", true},
+        // Brackets inside texts are not nesting.
+        {"{\"a\":\"" + std::string(10'000, '[') + "\\\"]\"}", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body.substr(0, 40));
+        server.next({200, "application/json", c.body});
+        const ApiResult result = getFrom(api, QStringLiteral("/api/x/"));
+        EXPECT_EQ(result.status(), 200);
+        EXPECT_EQ(!result.body().is_null(), c.json);
+    }
 }
 
 struct CharsetCase {
@@ -431,6 +534,40 @@ TEST(ApiDownload, OnlyExactly200GivesBytes) {
     EXPECT_FALSE(downloadFrom(api, QStringLiteral("/gone")).has_value());
     EXPECT_EQ(events, 0);
     EXPECT_EQ(server.received(5)[0].headers.count("X-Session-Token"), 1u);
+}
+
+TEST(ApiDownload, ABodyOverTheLimitIsNotHeld) {
+    test::HttpServer server;
+    server.routes().Get("/small.pdf", [](const httplib::Request&, httplib::Response& r) {
+        r.set_content(std::string(1000, 'x'), "application/pdf");
+    });
+    server.routes().Get("/large.pdf", [](const httplib::Request&, httplib::Response& r) {
+        r.set_content(std::string(4000, 'x'), "application/pdf");
+    });
+    // No length announced: the limit counts what arrives.
+    server.routes().Get("/streamed.pdf", [](const httplib::Request&, httplib::Response& r) {
+        r.set_chunked_content_provider("application/pdf", [](size_t offset, httplib::DataSink& sink) {
+            if (offset >= 8000) {
+                sink.done();
+                return true;
+            }
+            return sink.write(std::string(1000, 'x').data(), 1000);
+        });
+    });
+    server.start();
+    Api api(localBase(server.port()), std::nullopt);
+    const auto fetch = [&](const char* path) {
+        std::optional<std::optional<QByteArray>> outcome;
+        QObject receiver;
+        api.download(
+            QString::fromUtf8(path), &receiver,
+            [&](const std::optional<QByteArray>& bytes) { outcome = bytes; }, 2000);
+        EXPECT_TRUE(test::waitFor([&] { return outcome.has_value(); }));
+        return outcome.value_or(std::nullopt);
+    };
+    EXPECT_EQ(fetch("/small.pdf").value_or(QByteArray()).size(), 1000);
+    EXPECT_FALSE(fetch("/large.pdf").has_value());
+    EXPECT_FALSE(fetch("/streamed.pdf").has_value());
 }
 
 // --- the async idiom ---------------------------------------------------------------------------

@@ -26,5 +26,32 @@ TEST(Json, MembersOfAnythingNeverThrow) {
     EXPECT_FALSE(isTrue(answer, "missing"));
 }
 
+TEST(Json, ParsingRefusesWhatNestsTooDeep) {
+    const auto nested = [](int depth, const char* open, const char* close) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += open;
+        text += "1";
+        for (int i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    const struct {
+        std::string text;
+        bool parses;
+    } cases[] = {
+        {nested(3, "[", "]"), true},
+        {nested(kMaxJsonDepth, "[", "]"), true},
+        {nested(kMaxJsonDepth + 1, "[", "]"), false},
+        {nested(kMaxJsonDepth + 1, "{\"k\":", "}"), false},
+        {nested(100'000, "[", "]"), false},
+        {R"({"a":"[[[[\"[[[["})", true},
+        {"", false},
+        {"{broken", false},
+        {"[1,2]", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseJson(c.text).has_value(), c.parses) << c.text.substr(0, 40);
+    EXPECT_EQ(parseJson(nested(4, "[", "]"), 3), std::nullopt);
+    EXPECT_EQ(*parseJson(R"({"b":1,"a":2})"), Json::parse(R"({"b":1,"a":2})"));
+}
+
 }  // namespace
 }  // namespace tlv

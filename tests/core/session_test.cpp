@@ -5,6 +5,10 @@
 #include "platform/memory_stores.h"
 #include "wait.h"
 
+#include <atomic>
+#include <thread>
+
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTcpServer>
 
@@ -240,12 +244,48 @@ TEST_F(SessionFlow, OtherRolesAreRefusedAndTheirServerSessionEnded) {
     EXPECT_EQ(
         result.message,
         QStringLiteral("This is the Teacher app. Your account at Noor Quran Academy can't sign in here."));
-    EXPECT_EQ(server.activeSessions(kKhadija), 0);
     EXPECT_EQ(session->api(), nullptr);
     EXPECT_EQ(session->me(), std::nullopt);
+    ASSERT_TRUE(test::waitFor([&] { return server.activeSessions(kKhadija) == 0; }));
     test::settle();
     EXPECT_TRUE(secrets.entries.empty());
     EXPECT_EQ(notifications, before);
+}
+
+TEST(SessionRefusal, TheMessageComesWithoutWaitingForTheServerSessionToEnd) {
+    test::HttpServer server;
+    std::atomic<int> deleted = 0;
+    server.routes().Post("/_allauth/app/v1/auth/login", [](const httplib::Request&, httplib::Response& r) {
+        r.set_content(R"({"status":200,"meta":{"session_token":"parent-token"}})", "application/json");
+    });
+    server.routes().Get("/api/me/", [](const httplib::Request&, httplib::Response& r) {
+        r.set_content(R"({"role":"parent","email":"p@x.example"})", "application/json");
+    });
+    server.routes().Delete("/_allauth/app/v1/auth/session",
+                           [&deleted](const httplib::Request&, httplib::Response& r) {
+                               std::this_thread::sleep_for(1500ms);
+                               ++deleted;
+                               r.status = 401;
+                           });
+    server.start();
+    MemoryPreferences preferences;
+    MemorySecureStore secrets;
+    preferences.entries[QStringLiteral("tlv_academy")] = toQString(
+        Academy{QStringLiteral("Slow"), QString::fromStdString(server.origin()), {}, {}}.toJson().dump());
+    Session session(Session::Config{}, preferences, secrets);
+    ASSERT_TRUE(test::awaitDone([&](QObject* r, auto done) { session.restore(r, done); }));
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto result = test::await<SignInResult>(
+        [&](QObject* r, auto done) { session.signIn(q("p@x.example"), q("pw"), true, r, done); });
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->message,
+              QStringLiteral("This is the Teacher app. Your account at Slow can't sign in here."));
+    EXPECT_LT(clock.elapsed(), 1200);
+    EXPECT_EQ(deleted, 0);
+    // The server session still ends.
+    ASSERT_TRUE(test::waitFor([&] { return deleted == 1; }));
 }
 
 TEST_F(SessionFlow, WithoutRememberNothingIsStoredAndTheNextStartIsSignedOut) {
@@ -346,6 +386,61 @@ TEST_F(SessionFlow, ForgetAcademyWhileSignedIn) {
     EXPECT_EQ(session->me(), std::nullopt);
     EXPECT_EQ(preferences.entries.count(QStringLiteral("tlv_academy")), 0u);
     ASSERT_TRUE(test::waitFor([&] { return secrets.entries.empty(); }));
+}
+
+// Another answer signs the teacher out while the sign-out (or the change of academy) is on its way:
+// what the teacher asked for still happens.
+TEST_F(SessionFlow, SignOutFinishesWhenAnotherAnswerSignsOutMeanwhile) {
+    signedInAsAmina();
+    bool finished = false;
+    QObject receiver;
+    session->signOut(&receiver, [&finished] { finished = true; });
+    emit session->api()->signedOut();
+    ASSERT_TRUE(test::waitFor([&] { return finished; }));
+    EXPECT_EQ(session->me(), std::nullopt);
+    EXPECT_EQ(server.activeSessions(kAmina), 0);
+}
+
+TEST_F(SessionFlow, ChangeOfAcademyFinishesWhenAnotherAnswerSignsOutMeanwhile) {
+    signedInAsAmina();
+    bool finished = false;
+    QObject receiver;
+    session->forgetAcademy(&receiver, [&finished] { finished = true; });
+    emit session->api()->signedOut();
+    ASSERT_TRUE(test::waitFor([&] { return finished; }));
+    EXPECT_FALSE(session->academy().has_value());
+    EXPECT_EQ(preferences.entries.count(QStringLiteral("tlv_academy")), 0u);
+
+    // The next start does not bring the academy back.
+    auto next = makeSession();
+    restore(*next);
+    EXPECT_FALSE(next->academy().has_value());
+}
+
+// A valid session of another role on a teacher's page is forbidden, not signed out.
+TEST_F(SessionFlow, AForbiddenPageIsNotASignOut) {
+    readyWithDemoAcademy();
+    Api login(origin(), std::nullopt);
+    const auto signedIn = test::await<ApiResult>([&](QObject* r, auto done) {
+        login.post(QStringLiteral("/_allauth/app/v1/auth/login"),
+                   Json{{"email", kKhadija}, {"password", kPassword}}, r, done);
+    });
+    ASSERT_TRUE(signedIn.has_value());
+    const Json* meta = field(signedIn->body(), "meta");
+    const auto token = meta ? textField(*meta, "session_token") : std::nullopt;
+    ASSERT_TRUE(token.has_value());
+
+    Api parent(origin(), *token);
+    int events = 0;
+    QObject::connect(&parent, &Api::signedOut, [&events] { ++events; });
+    const auto forbidden = test::await<ApiResult>(
+        [&](QObject* r, auto done) { parent.get(QStringLiteral("/api/teach/students/"), r, done); });
+    ASSERT_TRUE(forbidden.has_value());
+    EXPECT_EQ(forbidden->status(), 403);
+    EXPECT_EQ(forbidden->error(), QStringLiteral("You do not have permission to perform this action."));
+    test::settle();
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(server.activeSessions(kKhadija), 1);
 }
 
 TEST_F(SessionFlow, StoredAcademyThatDoesNotDecodeIsIgnored) {

@@ -42,11 +42,15 @@ TEST(UpdaterVersions, InstalledVersionStopsAtThePlus) {
     EXPECT_EQ(versionWithoutBuild(QStringLiteral("1.0.2")), QStringLiteral("1.0.2"));
 }
 
-TEST(UpdaterFiles, OnlyPlainFileNames) {
-    for (const char* name : {"TilavoTeacher-Setup-1.1.0.exe", "setup.exe", "a..b.exe"})
-        EXPECT_TRUE(Updater::plainFileName(QString::fromUtf8(name))) << name;
-    for (const char* name : {"", ".", "..", "../setup.exe", "dir/setup.exe", "C:\\setup.exe", "..\\x.exe"})
-        EXPECT_FALSE(Updater::plainFileName(QString::fromUtf8(name))) << name;
+TEST(UpdaterFiles, OnlyPlainInstallerNames) {
+    for (const char* name : {"TilavoTeacher-Setup-1.1.0.exe", "setup.exe", "a..b.exe", "Setup_2", "-x.exe"})
+        EXPECT_TRUE(Updater::installerNameAllowed(QString::fromUtf8(name))) << name;
+    for (const char* name :
+         {"", ".", "..", "../setup.exe", "dir/setup.exe", "C:\\setup.exe", "..\\x.exe",
+          // A drive-relative name, a data stream, a hidden name, a trailing dot, spaces, devices.
+          "C:x.exe", "a.exe:s", ".setup.exe", "setup.exe.", "set up.exe", "setup.exe ", "NUL.exe", "com1.exe",
+          "s\u00e9tup.exe", "setup\u202Eexe.txt", "setup.exe\n"})
+        EXPECT_FALSE(Updater::installerNameAllowed(QString::fromUtf8(name))) << name;
 }
 
 TEST(UpdateBannerText, MainLine) {
@@ -128,6 +132,8 @@ TEST_F(UpdaterManifest, NothingIsOfferedForUnusableManifests) {
         R"({"version":"1.1.0","apps":{"teacher":"../evil.exe"}})",
         R"({"version":"1.1.0","apps":{"teacher":"dir\\evil.exe"}})",
         R"({"version":"1.1.0","apps":{"teacher":".."}})",
+        R"({"version":"1.1.0","apps":{"teacher":"C:x.exe"}})",
+        R"({"version":"1.1.0","apps":{"teacher":"t.exe:stream"}})",
         R"({"version":"1.0.2+9","apps":{"teacher":"t.exe"}})",
         R"({"version":null,"apps":{"teacher":"t.exe"}})",
         R"({"version":110,"apps":{"teacher":"t.exe"}})",
@@ -173,9 +179,14 @@ protected:
         ASSERT_TRUE(test::waitFor([&] { return updater->installerFile().has_value(); }));
     }
 
+    // Where the installer was written: in a folder made for the download.
     QString target() const {
-        return QDir(temp.path()).filePath(QString::fromStdString(demo::DemoAcademy::kInstallerName));
+        const QStringList folders = QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (folders.size() != 1) return QStringLiteral("(no download folder)");
+        return QDir(temp.path())
+            .filePath(folders[0] + u'/' + QString::fromStdString(demo::DemoAcademy::kInstallerName));
     }
+    bool nothingLeft() const { return QDir(temp.path()).isEmpty(); }
     bool settled() const { return !updater->progress() || updater->installing(); }
 
     demo::DemoAcademy server;
@@ -221,7 +232,7 @@ TEST_F(UpdaterInstall, BrokenDownloadFailsAndKeepsTheOffer) {
     EXPECT_EQ(updater->error(), Updater::kFailedText);
     EXPECT_TRUE(updater->availableVersion().has_value());
     EXPECT_TRUE(started.isEmpty());
-    EXPECT_FALSE(QFile::exists(target()));
+    EXPECT_TRUE(nothingLeft());
 
     // "Update now" again, and this time it goes through.
     server.setBrokenDownloads(false);
@@ -236,9 +247,76 @@ TEST_F(UpdaterInstall, RefusedSignatureDeletesTheFileAndFails) {
     ASSERT_TRUE(test::waitFor([&] { return settled(); }, 20s));
     EXPECT_EQ(updater->error(), Updater::kFailedText);
     EXPECT_EQ(trust.checked.size(), 1);
-    EXPECT_FALSE(QFile::exists(target()));
+    EXPECT_TRUE(nothingLeft());
     EXPECT_TRUE(started.isEmpty());
     EXPECT_FALSE(updater->installing());
+}
+
+TEST_F(UpdaterInstall, TheInstallerIsWrittenInAFolderOnlyThisUserCanReach) {
+    QString checkedFolder;
+    QFileDevice::Permissions permissions;
+    trust.onCheck = [&](const QString& path) {
+        checkedFolder = QFileInfo(path).absolutePath();
+        permissions = QFileInfo(checkedFolder).permissions();
+    };
+    updater->install();
+    ASSERT_TRUE(test::waitFor([&] { return updater->installing(); }, 20s));
+    EXPECT_NE(QDir(checkedFolder), QDir(temp.path()));
+    EXPECT_EQ(QFileInfo(checkedFolder).absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
+#ifndef Q_OS_WIN
+    EXPECT_EQ(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+              QFileDevice::Permissions());
+#endif
+}
+
+TEST_F(UpdaterInstall, TheInstallerIsHeldFromTheCheckUntilItHasStarted) {
+    QStringList events;
+    trust.onHold = [&] { events << QStringLiteral("held"); };
+    trust.onRelease = [&] { events << QStringLiteral("released"); };
+    trust.onCheck = [&](const QString&) { events << QStringLiteral("checked"); };
+    updater.reset();
+    Updater::Config config = test::demoDownloads(server, trust, temp.path());
+    config.startProcess = [&](const QString&, const QStringList&) {
+        events << QStringLiteral("started");
+        return true;
+    };
+    updater = std::make_unique<Updater>(config);
+    updater->start();
+    ASSERT_TRUE(test::waitFor([&] { return updater->installerFile().has_value(); }));
+    updater->install();
+    ASSERT_TRUE(test::waitFor([&] { return updater->installing(); }, 20s));
+    EXPECT_EQ(events, QStringList({"held", "checked", "started", "released"}));
+}
+
+TEST_F(UpdaterInstall, AFileThatCannotBeHeldIsNotStarted) {
+    trust.canHold = false;
+    updater->install();
+    ASSERT_TRUE(test::waitFor([&] { return settled(); }, 20s));
+    EXPECT_EQ(updater->error(), Updater::kFailedText);
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(nothingLeft());
+}
+
+TEST_F(UpdaterInstall, AStalledDownloadFailsAndOffersItAgain) {
+    updater.reset();
+    Updater::Config config = test::demoDownloads(server, trust, temp.path());
+    config.stallLimit = 400ms;
+    updater = std::make_unique<Updater>(config);
+    updater->start();
+    ASSERT_TRUE(test::waitFor([&] { return updater->installerFile().has_value(); }));
+
+    server.holdDownloadsAt(0.25);
+    updater->install();
+    ASSERT_TRUE(test::waitFor([&] { return !updater->progress().has_value(); }, 20s));
+    EXPECT_EQ(updater->error(), Updater::kFailedText);
+    EXPECT_TRUE(updater->availableVersion().has_value());
+    EXPECT_TRUE(trust.checked.isEmpty());
+    EXPECT_TRUE(nothingLeft());
+
+    server.holdDownloadsAt(1.0);
+    updater->install();
+    ASSERT_TRUE(test::waitFor([&] { return updater->installing(); }, 20s));
 }
 
 TEST_F(UpdaterInstall, FailedProcessStartFails) {

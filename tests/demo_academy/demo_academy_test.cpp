@@ -150,6 +150,30 @@ TEST_F(DemoAcademyServer, ExpiringSessionsSignsTheTeacherOut) {
               "Authentication credentials were not provided or are invalid.");
 }
 
+TEST_F(DemoAcademyServer, DownloadsCanBeBrokenStalledAndMended) {
+    auto c = client();
+    for (const char* mode : {"broken", "stall", "ok"}) {
+        const auto answer = c.Post(std::string("/demo/downloads?mode=") + mode, "", "application/json");
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 200) << mode;
+    }
+    const auto refused = c.Post("/demo/downloads?mode=sideways", "", "application/json");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400);
+}
+
+TEST_F(DemoAcademyServer, MovedAddressesPointToAnotherOrigin) {
+    auto c = client();
+    for (const char* path : {"/api/demo/moved/", "/api/demo/moved-to-silence/"}) {
+        const auto answer = c.Get(path, academyHost());
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 302) << path;
+        EXPECT_EQ(answer->get_header_value("Location").rfind(academy.lookupOrigin() + "/demo/", 0), 0u)
+            << path;
+    }
+    EXPECT_EQ(academy.redirectTargetHits(), 0);
+}
+
 constexpr const char* kRequests = "/api/office/teach/requests/";
 
 TEST_F(DemoAcademyServer, RecordsAnswerOnlyASignedInTeacher) {
@@ -169,11 +193,15 @@ TEST_F(DemoAcademyServer, RecordsAnswerOnlyASignedInTeacher) {
             SCOPED_TRACE(std::string(path) + " with token '" + token + "'");
             const auto answer = c.Get(path, academyHost(token));
             ASSERT_TRUE(answer);
-            EXPECT_EQ(answer->status, 401);
+            // Another role's valid session is forbidden, as a real server answers, and stays valid.
+            const bool forbidden = token == parent;
+            EXPECT_EQ(answer->status, forbidden ? 403 : 401);
             EXPECT_EQ(Json::parse(answer->body)["detail"],
-                      "Authentication credentials were not provided or are invalid.");
+                      forbidden ? "You do not have permission to perform this action."
+                                : "Authentication credentials were not provided or are invalid.");
         }
     }
+    EXPECT_EQ(academy.activeSessions("khadija@noor.example"), 1);
     const auto sent =
         c.Post(kRequests, academyHost(),
                R"({"kind":"request","request_type":"leave","text":"Leave on Monday."})", "application/json");

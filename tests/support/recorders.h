@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/download_marker.h"
 #include "platform/installer_trust.h"
 #include "platform/notifier.h"
 #include "platform/url_launcher.h"
 
 #include <functional>
+#include <memory>
 
 #include <QList>
 #include <QStringList>
@@ -22,6 +24,15 @@ public:
     QList<QUrl> opened;
 };
 
+class RecordingMarker : public DownloadMarker {
+public:
+    bool markDownloaded(const QString& path) override {
+        marked << path;
+        return true;
+    }
+    QStringList marked;
+};
+
 class RecordingNotifier : public Notifier {
 public:
     void show(const QString& title, const QString& body, std::function<void()> clicked) override {
@@ -32,16 +43,36 @@ public:
     std::function<void()> lastClick;
 };
 
-// A signature check with a verdict set by the test, remembering what it was asked about.
+// A signature check with a verdict set by the test, remembering what it was asked about and telling
+// when it holds and releases the file.
 class FixedTrust : public InstallerTrust {
 public:
     explicit FixedTrust(bool initial) : verdict(initial) {}
     bool trusted(const QString& path) override {
         checked << path;
+        if (onCheck) onCheck(path);
         return verdict;
     }
+    std::unique_ptr<FileHold> hold(const QString&) override {
+        if (!canHold) return nullptr;
+        if (onHold) onHold();
+        return std::make_unique<Hold>(onRelease);
+    }
     bool verdict;
+    bool canHold = true;
     QStringList checked;
+    std::function<void(const QString&)> onCheck;
+    std::function<void()> onHold;
+    std::function<void()> onRelease;
+
+private:
+    struct Hold : FileHold {
+        explicit Hold(std::function<void()> released) : _released(std::move(released)) {}
+        ~Hold() override {
+            if (_released) _released();
+        }
+        std::function<void()> _released;
+    };
 };
 
 }  // namespace tlv::test

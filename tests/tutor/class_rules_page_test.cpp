@@ -1,5 +1,6 @@
 #include "office_pages/class_rules_page.h"
 
+#include "http_server.h"
 #include "platform/platform_services.h"
 #include "qt_printers.h"
 #include "recorders.h"
@@ -44,9 +45,78 @@ TEST(ClassRulesPage, SavedNameStaysInTheFolder) {
         {R"({"id":12,"file_name":"NUL.pdf"})", "class-rules-12"},
         {R"({"id":12,"file_name":"com1"})", "class-rules-12"},
         {R"({"id":12,"file_name":"console.pdf"})", "console.pdf"},
+        // Direction controls that would show "exe.pdf" backwards are dropped.
+        {R"({"id":12,"file_name":"Rules\u202Efdp.exe"})", "Rulesfdp.exe"},
+        {R"({"id":12,"file_name":"\u2066\u2069"})", "class-rules-12"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ClassRulesPage::savedName(j(c.document)), QString::fromUtf8(c.name)) << c.document;
+}
+
+TEST(ClassRulesPage, OnlyDocumentsOpen) {
+    const QByteArray pdf = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n";
+    const QByteArray program = "MZ\x90\x00\x03\x00\x00\x00\x04\x00";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool opens;
+    } cases[] = {
+        {"Rules.pdf", program, true},  // the extension decides what the system runs
+        {"RULES.PDF", pdf, true},
+        {"Dress code.docx", {}, true},
+        {"Timetable.ods", {}, true},
+        {"notes.txt", {}, true},
+        {"photo.jpeg", {}, true},
+        {"class-rules-12", pdf, true},
+        {"class-rules-12", program, false},
+        {"class-rules-12", "@echo off", false},
+        {"setup.exe", pdf, false},
+        {"run.bat", {}, false},
+        {"run.cmd", {}, false},
+        {"a.js", {}, false},
+        {"a.vbs", {}, false},
+        {"a.hta", {}, false},
+        {"a.lnk", {}, false},
+        {"a.scr", {}, false},
+        {"a.ps1", {}, false},
+        {"a.msi", {}, false},
+        {"macros.docm", {}, false},
+        {"Rules.pdf.exe", pdf, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClassRulesPage::opensAsDocument(QString::fromUtf8(c.name), c.bytes), c.opens) << c.name;
+}
+
+// A document the server names as a program is saved, marked as downloaded and not opened.
+TEST(ClassRulesPage, AProgramIsSavedAndNotOpened) {
+    test::HttpServer server;
+    server.answerMeAsTeacher();
+    server.routes().Get("/files/setup.exe", [](const httplib::Request&, httplib::Response& r) {
+        r.set_content("MZ\x90 pretend program", "application/octet-stream");
+    });
+    server.start();
+    test::RestoredSession teacher(server.origin());
+    test::RecordingUrls urls;
+    test::RecordingMarker marker;
+    PlatformServices services;
+    services.urls = &urls;
+    services.downloadMarker = &marker;
+    registerPlatformServices(services);
+    QTemporaryDir folder;
+    ClassRulesPage page(*teacher.session, folder.path());
+    page.show();
+    page.open(j(R"({"id":4,"title":"Helper","file_name":"setup.exe","url":"/files/setup.exe"})"));
+
+    ASSERT_TRUE(test::waitFor([&] {
+        auto* bar = page.findChild<SnackBarHost*>();
+        return bar && bar->isVisible() && bar->text().contains(QStringLiteral("isn't a document"));
+    }));
+    const QString saved = QDir(folder.path()).filePath(QStringLiteral("setup.exe"));
+    EXPECT_TRUE(page.findChild<SnackBarHost*>()->text().contains(QDir::toNativeSeparators(folder.path())));
+    EXPECT_TRUE(QFile::exists(saved));
+    EXPECT_EQ(marker.marked, QStringList{saved});
+    EXPECT_TRUE(urls.opened.isEmpty());
+    registerPlatformServices({});
 }
 
 class ClassRules : public ::testing::Test {

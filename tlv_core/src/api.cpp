@@ -2,6 +2,8 @@
 
 #include "origin.h"
 
+#include <memory>
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -35,9 +37,9 @@ ApiResult resultOf(QNetworkReply* reply) {
     const auto text = decodeBody(reply->readAll(), reply->rawHeader("Content-Type"));
     if (!text) return {};
     if (text->isEmpty()) return {*status, nullptr};
-    Json body = Json::parse(text->toUtf8().toStdString(), nullptr, /*allow_exceptions=*/false);
-    if (body.is_discarded()) body = nullptr;
-    return {*status, std::move(body)};
+    const QByteArray utf8 = text->toUtf8();
+    std::optional<Json> body = parseJson(std::string_view(utf8.constData(), size_t(utf8.size())));
+    return {*status, body ? std::move(*body) : Json(nullptr)};
 }
 
 }  // namespace
@@ -61,9 +63,12 @@ QString Api::appId() {
     return appIdStorage();
 }
 
+QUrl Api::urlFor(const QString& path) const {
+    return QUrl(path.startsWith(QLatin1String("http")) ? path : _base + path);
+}
+
 Api::Target Api::targetFor(const QString& path) const {
-    const QString text = path.startsWith(QLatin1String("http")) ? path : _base + path;
-    Target target{QUrl(text), {}};
+    Target target{urlFor(path), {}};
     const QString host = target.url.host();
     if (host.endsWith(QLatin1String(".localhost"))) {
         QString header = host;
@@ -79,13 +84,16 @@ Api::Target Api::targetFor(const QString& path) const {
 QNetworkRequest Api::requestFor(const QString& path) const {
     const Target target = targetFor(path);
     QNetworkRequest request(target.url);
+    // One request per call: a redirect is an answer like any other. Followed, it would carry every
+    // header, the session token included, to wherever the answer points.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("Content-Type", "application/json");
     request.setRawHeader("X-TLV-App", appId().toUtf8());
     // A full URL elsewhere (a document host, say) never receives the academy's session token.
+    // The origin is read from the very URL that is requested, parsed the same tolerant way.
     const auto academyOrigin = webOrigin(_base);
-    if (_token && academyOrigin &&
-        webOrigin(path.startsWith(QLatin1String("http")) ? path : _base + path) == academyOrigin)
+    if (_token && academyOrigin && webOrigin(urlFor(path)) == academyOrigin)
         request.setRawHeader("X-Session-Token", _token->toUtf8());
     if (!target.hostHeader.isEmpty()) request.setRawHeader("Host", target.hostHeader);
     // The token header is the only credential: no cookies in either direction.
@@ -141,17 +149,29 @@ void Api::del(const QString& path, const QObject* receiver, std::function<void(c
 }
 
 void Api::download(const QString& path, const QObject* receiver,
-                   std::function<void(const std::optional<QByteArray>&)> done) {
+                   std::function<void(const std::optional<QByteArray>&)> done,
+                   std::optional<qint64> maxBytes) {
     QNetworkReply* reply = start("GET", requestFor(path), {});
     watchHead(reply, _limits.downloadHead);
-    connect(reply, &QNetworkReply::finished, this, [reply, done = Downloaded(receiver, std::move(done))] {
-        reply->deleteLater();
-        const auto status = answeredStatus(reply);
-        if (status == 200)
-            done(reply->readAll());
-        else
-            done(std::nullopt);
-    });
+    auto tooLarge = std::make_shared<bool>(false);
+    if (maxBytes) {
+        connect(reply, &QNetworkReply::downloadProgress, reply,
+                [reply, tooLarge, max = *maxBytes](qint64 received, qint64 total) {
+                    if (received > max || total > max) {
+                        *tooLarge = true;
+                        reply->abort();
+                    }
+                });
+    }
+    connect(reply, &QNetworkReply::finished, this,
+            [reply, tooLarge, done = Downloaded(receiver, std::move(done))] {
+                reply->deleteLater();
+                const auto status = answeredStatus(reply);
+                if (status == 200 && !*tooLarge)
+                    done(reply->readAll());
+                else
+                    done(std::nullopt);
+            });
 }
 
 bool isSignedOutBody(const Json& body) {

@@ -53,9 +53,11 @@ public:
     void post(const QString& path, const std::optional<Json>& body, const QObject* receiver,
               std::function<void(const ApiResult&)> done);
     void del(const QString& path, const QObject* receiver, std::function<void(const ApiResult&)> done);
-    // The answer's bytes when its status is exactly 200, otherwise nothing.
+    // The answer's bytes when its status is exactly 200, otherwise nothing. A body larger than
+    // `maxBytes` (when given) is not held: the download stops and gives nothing.
     void download(const QString& path, const QObject* receiver,
-                  std::function<void(const std::optional<QByteArray>&)> done);
+                  std::function<void(const std::optional<QByteArray>&)> done,
+                  std::optional<qint64> maxBytes = std::nullopt);
 
     // Where a path is sent and the "Host" header it carries, after the local development host rule.
     struct Target {
@@ -70,6 +72,7 @@ signals:
 
 private:
     void send(const QByteArray& method, const QString& path, const std::optional<Json>& body, Done done);
+    QUrl urlFor(const QString& path) const;
     QNetworkRequest requestFor(const QString& path) const;
     QNetworkReply* start(const QByteArray& method, const QNetworkRequest& request, const QByteArray& payload);
     void watchHead(QNetworkReply* reply, std::chrono::milliseconds limit);

@@ -4,6 +4,7 @@
 #include "platform/platform_services.h"
 #include "platform/preferences_store.h"
 #include "platform/start_at_login.h"
+#include "single_instance.h"
 #include "theme.h"
 
 #include <QCloseEvent>
@@ -148,6 +149,12 @@ void Desktop::showWindow() {
     _window->show();
     _window->raise();
     _window->activateWindow();
+}
+
+void Desktop::followOtherStarts(SingleInstance& instance) {
+    connect(&instance, &SingleInstance::otherStart, this, [this](const QStringList& arguments) {
+        if (!arguments.contains(QStringLiteral("--background"))) showWindow();
+    });
 }
 
 void Desktop::notify(const QString& title, const QString& body) {

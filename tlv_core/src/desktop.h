@@ -19,6 +19,7 @@ namespace tlv {
 
 class Notifier;
 class PreferencesStore;
+class SingleInstance;
 class StartAtLogin;
 
 // Ties the app to the desktop: the window's size, place and title (remembered between runs), the
@@ -49,6 +50,9 @@ public:
 
     // Sizes, places and shows `window`; a start in the background keeps it in the tray.
     void init(QWidget* window, bool startInBackground = false);
+
+    // Another start of the app brings the window forward, unless it was a start in the background.
+    void followOtherStarts(SingleInstance& instance);
 
     void notify(const QString& title, const QString& body);
     void showWindow();

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <QList>
 #include <QString>
@@ -37,6 +38,13 @@ QList<const Json*> objectsOf(const Json& list);
 
 // True only when the value under `key` is the boolean true.
 bool isTrue(const Json& object, const char* key);
+
+// Deeper than any real answer; copying or destroying a value recurses once per level, so a hostile
+// body of thousands of nested lists would otherwise exhaust the stack.
+inline constexpr int kMaxJsonDepth = 128;
+
+// Decodes JSON text, or nothing when it is not JSON or nests deeper than `maxDepth`. Never throws.
+std::optional<Json> parseJson(std::string_view text, int maxDepth = kMaxJsonDepth);
 
 // Serialises without ever throwing (invalid UTF-8 in strings is replaced).
 std::string dumpJson(const Json& value);

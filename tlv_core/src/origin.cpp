@@ -11,7 +11,10 @@ int defaultPort(const QString& scheme) {
 }
 
 std::optional<QString> webOrigin(const QString& text) {
-    const QUrl url(text, QUrl::StrictMode);
+    return webOrigin(QUrl(text, QUrl::StrictMode));
+}
+
+std::optional<QString> webOrigin(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || defaultPort(scheme) == -1 || url.host().isEmpty()) return std::nullopt;
     QUrl origin;

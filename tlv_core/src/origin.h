@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QString>
+#include <QUrl>
 
 namespace tlv {
 
@@ -12,5 +13,7 @@ int defaultPort(const QString& scheme);
 // Scheme, "://", host, and ":" with the port only when it is not the scheme's default. Nothing
 // unless `url` is an absolute http or https URL with a host.
 std::optional<QString> webOrigin(const QString& url);
+// The same for a URL already parsed.
+std::optional<QString> webOrigin(const QUrl& url);
 
 }  // namespace tlv

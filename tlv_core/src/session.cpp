@@ -101,8 +101,8 @@ void Session::restore(const QObject* receiver, std::function<void()> done) {
         qCWarning(lcSession) << "could not store the install identifier";
 
     if (const auto stored = _preferences.read(kAcademyKey)) {
-        const Json json = Json::parse(toStdString(*stored), nullptr, false);
-        _academy = json.is_discarded() ? std::nullopt : Academy::fromJson(json);
+        const auto json = parseJson(toStdString(*stored));
+        _academy = json ? Academy::fromJson(*json) : std::nullopt;
         if (!_academy) qCWarning(lcSession) << "ignoring stored academy data that does not decode";
     }
 
@@ -229,10 +229,8 @@ void Session::finish(const QString& token, Finished done) {
         Api* refused = _api;
         disconnect(refused, nullptr, this, nullptr);
         _api = nullptr;
-        refused->del(kSessionPath, this, [refused, message, done](const ApiResult&) {
-            refused->deleteLater();
-            done(SignInResult::failed(message));
-        });
+        refused->del(kSessionPath, this, [refused](const ApiResult&) { refused->deleteLater(); });
+        done(SignInResult::failed(message));
     });
 }
 
@@ -242,8 +240,12 @@ void Session::signOut(const QObject* receiver, std::function<void()> done) {
         clear();
         return finished();
     }
-    // The answer is ignored: the local sign-out happens even when the server can't be reached.
-    _api->del(kSessionPath, this, [this, finished](const ApiResult&) {
+    // The answer is ignored: the local sign-out happens even when the server can't be reached. The
+    // request goes through an Api of its own, so that the sign-out still finishes when `_api` is
+    // dropped meanwhile (another answer may sign the teacher out while this one is on its way).
+    Api* farewell = shortLivedApi(_api->base(), _api->token());
+    farewell->del(kSessionPath, this, [this, farewell, finished](const ApiResult&) {
+        farewell->deleteLater();
         clear();
         finished();
     });

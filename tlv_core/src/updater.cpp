@@ -1,6 +1,7 @@
 #include "updater.h"
 
 #include "build_settings.h"
+#include "file_names.h"
 #include "platform/installer_trust.h"
 #include "platform/platform_services.h"
 
@@ -14,6 +15,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUrl>
 
 namespace tlv {
@@ -56,9 +59,16 @@ Updater::Updater(Config config, QObject* parent)
     : QObject(parent), _config(std::move(config)), _network(new QNetworkAccessManager(this)) {
     connect(&_timer, &QTimer::timeout, this, &Updater::check);
     connect(&_progressTimer, &QTimer::timeout, this, &Updater::pollProgress);
+    _stall.setSingleShot(true);
+    connect(&_stall, &QTimer::timeout, this, [this] {
+        if (_download) _download->abort();
+    });
 }
 
-Updater::~Updater() = default;
+Updater::~Updater() {
+    _stall.stop();
+    if (_download) _download->abort();
+}
 
 Updater& Updater::instance() {
     static Updater* updater = [] {
@@ -87,9 +97,10 @@ bool Updater::newer(const QString& a, const QString& b) {
     return false;
 }
 
-bool Updater::plainFileName(const QString& name) {
-    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != QLatin1String(".") &&
-           name != QLatin1String("..");
+bool Updater::installerNameAllowed(const QString& name) {
+    static const QRegularExpression allowed(QStringLiteral("\\A[A-Za-z0-9_-][A-Za-z0-9._-]*\\z"));
+    // Windows drops a trailing dot, and device names are no files.
+    return allowed.match(name).hasMatch() && !name.endsWith(u'.') && !isWindowsDeviceName(name);
 }
 
 void Updater::start() {
@@ -112,8 +123,8 @@ void Updater::check() {
         reply->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (reply->error() == QNetworkReply::NoError && status.toInt() == 200) {
-            const Json manifest = Json::parse(reply->readAll().toStdString(), nullptr, false);
-            if (manifest.is_object()) readManifest(manifest);
+            const auto manifest = parseJson(reply->readAll().toStdString());
+            if (manifest && manifest->is_object()) readManifest(*manifest);
         }
         Q_EMIT checked();
     });
@@ -124,7 +135,8 @@ void Updater::readManifest(const Json& manifest) {
     const auto notes = textOrEmpty(manifest, "notes");
     const Json* apps = field(manifest, "apps");
     const auto file = apps ? textField(*apps, _appKey.toUtf8().constData()) : std::nullopt;
-    if (!version || !notes || !file || !plainFileName(*file) || !newer(*version, _currentVersion)) return;
+    if (!version || !notes || !file || !installerNameAllowed(*file) || !newer(*version, _currentVersion))
+        return;
     _availableVersion = *version;
     _notes = *notes;
     _installerFile = *file;
@@ -137,7 +149,14 @@ void Updater::install() {
     _progress = 0.0;
     Q_EMIT changed();
 
-    _target.setFileName(QDir(_config.tempDir).filePath(*_installerFile));
+    // A folder of its own, not the shared temporary folder: no other user's process can put or swap
+    // a file where the installer is written, checked and started.
+    QTemporaryDir folder(QDir(_config.tempDir).filePath(QStringLiteral("tlv-update-XXXXXX")));
+    if (!folder.isValid()) return fail();
+    folder.setAutoRemove(false);
+    _folder = folder.path();
+    QFile::setPermissions(_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    _target.setFileName(QDir(_folder).filePath(*_installerFile));
     if (!_target.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail();
 
     const QString url = _config.base + u'/' + QString::fromUtf8(QUrl::toPercentEncoding(*_installerFile));
@@ -145,18 +164,17 @@ void Updater::install() {
     QNetworkReply* reply = _network->get(QNetworkRequest(QUrl(url)));
     _download = reply;
 
-    auto* head = new QTimer(reply);
-    head->setSingleShot(true);
-    connect(head, &QTimer::timeout, reply, &QNetworkReply::abort);
-    head->start(_config.downloadHeadLimit);
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply, head] {
-        head->stop();
+    // First the head, then every piece of the body must come within the limits.
+    _stall.start(_config.downloadHeadLimit);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        _stall.start(_config.stallLimit);
         if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return reply->abort();
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid()) _announcedLength = length.toLongLong();
         _progressTimer.start(_config.progressPoll);
     });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+        _stall.start(_config.stallLimit);
         const QByteArray chunk = reply->readAll();
         if (_target.write(chunk) != chunk.size()) reply->abort();
     });
@@ -174,6 +192,7 @@ void Updater::pollProgress() {
 void Updater::finishDownload(QNetworkReply* reply) {
     reply->deleteLater();
     _progressTimer.stop();
+    _stall.stop();
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
     if (reply->error() != QNetworkReply::NoError || !answered) return fail();
     const QByteArray rest = reply->readAll();
@@ -182,13 +201,18 @@ void Updater::finishDownload(QNetworkReply* reply) {
 
     const qint64 size = QFileInfo(_target.fileName()).size();
     if (_announcedLength && *_announcedLength >= 1 && size != *_announcedLength) return fail();
-    if (!_config.trust || !_config.trust->trusted(_target.fileName())) return fail();
+    if (!_config.trust) return fail();
+    // Held from before the check until the installer has started: what was checked is what runs.
+    _hold = _config.trust->hold(_target.fileName());
+    if (!_hold || !_config.trust->trusted(_target.fileName())) return fail();
 
     _progress = 1.0;
     _installing = true;
     Q_EMIT changed();
-    if (!_config.startProcess || !_config.startProcess(_target.fileName(), kInstallerArguments))
-        return fail();
+    const bool started =
+        _config.startProcess && _config.startProcess(_target.fileName(), kInstallerArguments);
+    _hold.reset();
+    if (!started) return fail();
     QTimer::singleShot(_config.exitDelay, this, [this] {
         if (_config.endProcess) _config.endProcess();
     });
@@ -196,13 +220,22 @@ void Updater::finishDownload(QNetworkReply* reply) {
 
 void Updater::fail() {
     _progressTimer.stop();
+    _stall.stop();
+    _hold.reset();
     if (_target.isOpen()) _target.close();
     // Nothing half-downloaded or unverified stays behind to be started by anyone.
     if (!_target.fileName().isEmpty()) QFile::remove(_target.fileName());
+    removeDownloadFolder();
     _progress.reset();
     _installing = false;
     _error = kFailedText;
     Q_EMIT changed();
+}
+
+void Updater::removeDownloadFolder() {
+    if (_folder.isEmpty()) return;
+    QDir(_folder).removeRecursively();
+    _folder.clear();
 }
 
 }  // namespace tlv

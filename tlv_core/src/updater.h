@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QFile>
@@ -17,6 +18,7 @@ class QNetworkReply;
 
 namespace tlv {
 
+class FileHold;
 class InstallerTrust;
 
 // Keeps the app current: reads the update manifest at start and every four hours, offers a newer
@@ -28,6 +30,8 @@ public:
     static constexpr std::chrono::milliseconds kCheckEvery{std::chrono::hours(4)};
     static constexpr std::chrono::milliseconds kManifestLimit{20'000};
     static constexpr std::chrono::milliseconds kDownloadHeadLimit{30'000};
+    // A download that receives nothing for this long has failed.
+    static constexpr std::chrono::milliseconds kStallLimit{30'000};
     static constexpr std::chrono::milliseconds kProgressPoll{300};
     static constexpr std::chrono::milliseconds kExitDelay{2'000};
     static const QString kFailedText;
@@ -43,6 +47,7 @@ public:
         std::function<qint64()> nowMs;     // for the manifest's cache-busting query
         std::chrono::milliseconds manifestLimit = kManifestLimit;
         std::chrono::milliseconds downloadHeadLimit = kDownloadHeadLimit;
+        std::chrono::milliseconds stallLimit = kStallLimit;
         std::chrono::milliseconds progressPoll = kProgressPoll;
         std::chrono::milliseconds exitDelay = kExitDelay;
     };
@@ -60,8 +65,9 @@ public:
 
     // True when version `a` is newer than `b` (first three numbers; a "+" build part is ignored).
     static bool newer(const QString& a, const QString& b);
-    // A name without folders: no "/" or "\", and not "." or "..".
-    static bool plainFileName(const QString& name);
+    // An installer name the updater will write and start: letters, digits, ".", "_" and "-" only,
+    // not starting with a dot. Nothing else can name a folder, a drive, a device or a data stream.
+    static bool installerNameAllowed(const QString& name);
 
     const QString& appKey() const { return _appKey; }
     const QString& currentVersion() const { return _currentVersion; }
@@ -82,6 +88,7 @@ private:
     void finishDownload(QNetworkReply* reply);
     void pollProgress();
     void fail();
+    void removeDownloadFolder();
 
     Config _config;
     QNetworkAccessManager* _network;
@@ -96,7 +103,10 @@ private:
     QTimer _timer;
     QTimer _progressTimer;
     QPointer<QNetworkReply> _download;
+    QTimer _stall;
+    QString _folder;  // made for one download, readable by this user only
     QFile _target;
+    std::unique_ptr<FileHold> _hold;
     std::optional<qint64> _announcedLength;
 };
 

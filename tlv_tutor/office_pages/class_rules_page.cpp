@@ -1,9 +1,11 @@
 #include "office_pages/class_rules_page.h"
 
 #include "api.h"
+#include "file_names.h"
 #include "office_pages/office_rules.h"
 #include "pages/api_view.h"
 #include "pages/record_rules.h"
+#include "platform/download_marker.h"
 #include "platform/platform_services.h"
 #include "platform/url_launcher.h"
 #include "session.h"
@@ -22,6 +24,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLoggingCategory>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -33,11 +36,25 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcClassRules, "tlv.classrules")
 
-// Names Windows keeps for devices: a file called "NUL.pdf" would not be a file in the folder at all.
-bool isDeviceName(const QString& name) {
-    static const QRegularExpression device(QStringLiteral("^(con|prn|aux|nul|com[0-9]|lpt[0-9])(\\..*)?$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    return device.match(name.trimmed()).hasMatch();
+const QString kNotOpenedText = QStringLiteral("The document couldn't be opened.");
+
+// What opens with one click: documents whose programs show them without running anything in them.
+bool documentExtension(const QString& suffix) {
+    static const QStringList documents = {
+        QStringLiteral("pdf"),  QStringLiteral("doc"),  QStringLiteral("docx"), QStringLiteral("xls"),
+        QStringLiteral("xlsx"), QStringLiteral("ppt"),  QStringLiteral("pptx"), QStringLiteral("odt"),
+        QStringLiteral("ods"),  QStringLiteral("odp"),  QStringLiteral("rtf"),  QStringLiteral("txt"),
+        QStringLiteral("csv"),  QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"),
+        QStringLiteral("gif"),  QStringLiteral("webp"), QStringLiteral("bmp")};
+    return documents.contains(suffix.toLower());
+}
+
+// A name without an extension opens only when its bytes are plainly a PDF or a picture.
+bool documentContent(const QByteArray& bytes) {
+    static const QStringList types = {QStringLiteral("application/pdf"), QStringLiteral("image/png"),
+                                      QStringLiteral("image/jpeg"),      QStringLiteral("image/gif"),
+                                      QStringLiteral("image/webp"),      QStringLiteral("image/bmp")};
+    return types.contains(QMimeDatabase().mimeTypeForData(bytes).name());
 }
 
 QWidget* documentRow(const Json& document, ClassRulesPage* page) {
@@ -53,8 +70,8 @@ QWidget* documentRow(const Json& document, ClassRulesPage* page) {
     text->setSpacing(3);
     text->addWidget(
         new ClampedText(plainText(member(document, "title")), {TLV::text(15, QFont::Bold), colors::ink}, 2));
-    auto* detail = new ClampedText(plainText(member(document, "file_name")) + QStringLiteral(" · ") +
-                                       office::_day(member(document, "uploaded_at")),
+    auto* detail = new ClampedText(withoutBidiControls(plainText(member(document, "file_name"))) +
+                                       QStringLiteral(" · ") + office::_day(member(document, "uploaded_at")),
                                    {TLV::text(13), colors::muted}, 1);
     detail->setObjectName(QStringLiteral("documentDetail"));
     text->addWidget(detail);
@@ -85,14 +102,15 @@ ClassRulesPage::ClassRulesPage(Session& session, const QString& folder, QWidget*
 }
 
 QString ClassRulesPage::savedName(const Json& document) {
-    QString name = textField(document, "file_name").value_or(QString());
+    QString name = withoutBidiControls(textField(document, "file_name").value_or(QString()));
     name = name.mid(
         qsizetype(std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')))) + 1);
     // Characters no file name may hold on Windows (a drive colon, say) become "_", on every system,
     // so a document gets the same name everywhere.
     static const QRegularExpression unsafe(QStringLiteral("[<>:\"|?*\\x00-\\x1F]"));
     name.replace(unsafe, QStringLiteral("_"));
-    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") || isDeviceName(name))
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") ||
+        isWindowsDeviceName(name))
         return QStringLiteral("class-rules-") + plainText(member(document, "id"));
     return name;
 }
@@ -114,13 +132,14 @@ void ClassRulesPage::open(const Json& document) {
     const std::optional<QString> url = textField(document, "url");
     if (!api || !url || url->isEmpty()) {
         // Nothing to download from: the same as a download that fails.
-        showSnackBar(this, QStringLiteral("The document couldn't be opened."));
+        showSnackBar(this, kNotOpenedText);
         return;
     }
-    const QString target = QDir(_folder).filePath(savedName(document));
-    api->download(*url, this, [this, target](const std::optional<QByteArray>& bytes) {
+    const QString name = savedName(document);
+    const QString target = QDir(_folder).filePath(name);
+    auto saved = [this, name, target](const std::optional<QByteArray>& bytes) {
         if (!bytes) {
-            showSnackBar(this, QStringLiteral("The document couldn't be opened."));
+            showSnackBar(this, kNotOpenedText);
             return;
         }
         // The name has no folder parts, but check where it really lands before writing.
@@ -133,8 +152,26 @@ void ClassRulesPage::open(const Json& document) {
             qCWarning(lcClassRules) << "could not save a document:" << file.errorString();
             return;
         }
+        if (DownloadMarker* marker = platformServices().downloadMarker;
+            marker && !marker->markDownloaded(target))
+            qCWarning(lcClassRules) << "could not mark a saved document as downloaded";
+        if (!opensAsDocument(name, *bytes)) {
+            // Anything else could run the academy's (or an intruder's) code with one click.
+            showSnackBar(this,
+                         QStringLiteral("\u201C") + name +
+                             QStringLiteral("\u201D isn't a document, so it wasn't opened. It's saved in ") +
+                             QDir::toNativeSeparators(_folder) + QStringLiteral("."),
+                         kSavedNoticeFor);
+            return;
+        }
         if (UrlLauncher* urls = platformServices().urls) urls->open(QUrl::fromLocalFile(target));
-    });
+    };
+    api->download(*url, this, std::move(saved), kMaxDocumentBytes);
+}
+
+bool ClassRulesPage::opensAsDocument(const QString& savedName, const QByteArray& bytes) {
+    const QString suffix = QFileInfo(savedName).suffix();
+    return suffix.isEmpty() ? documentContent(bytes) : documentExtension(suffix);
 }
 
 }  // namespace tlv::tutor

@@ -2,6 +2,8 @@
 
 #include "json.h"
 
+#include <chrono>
+
 #include <QString>
 #include <QWidget>
 
@@ -27,6 +29,13 @@ public:
     // The name a document is saved under: its file name without folder parts, or "class-rules-<id>"
     // when there is none left. Never a path: whatever the academy sends, the file stays in the folder.
     static QString savedName(const Json& document);
+    // Whether a saved file opens with its program: documents and pictures by their extension, or,
+    // for a name without one, by content. Anything else is only saved.
+    static bool opensAsDocument(const QString& savedName, const QByteArray& bytes);
+
+    // Documents are not held in memory beyond this size.
+    static constexpr qint64 kMaxDocumentBytes = 50LL * 1024 * 1024;
+    static constexpr std::chrono::milliseconds kSavedNoticeFor{8000};
 
 private:
     Session& _session;

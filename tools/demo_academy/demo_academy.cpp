@@ -80,6 +80,7 @@ DemoAcademy::DemoAcademy() : _server(std::make_unique<httplib::Server>()) {
     routeAdmin();
     routeMedia();
     routeDownloads();
+    routeRedirects();
     routeRecords();
     routePay();
     routeStanding();
@@ -356,7 +357,46 @@ void DemoAcademy::routeDownloads() {
         });
 }
 
+void DemoAcademy::routeRedirects() {
+    // Academy addresses that moved to another origin: a client that followed them would carry its
+    // headers, the session token included, to a host that is not the academy.
+    _server->Get("/api/demo/moved/", [this](const httplib::Request& request, httplib::Response& response) {
+        if (!academyOf(request)) return reply(response, 404, {{"detail", "Not found."}});
+        response.set_redirect(lookupOrigin() + "/demo/moved-here/", 302);
+    });
+    _server->Get("/api/demo/moved-to-silence/",
+                 [this](const httplib::Request& request, httplib::Response& response) {
+                     if (!academyOf(request)) return reply(response, 404, {{"detail", "Not found."}});
+                     response.set_redirect(lookupOrigin() + "/demo/silence/", 302);
+                 });
+    auto target = [this](const httplib::Request& request, httplib::Response& response) {
+        ++_redirectTargetHits;
+        if (request.has_header("X-Session-Token")) ++_tokensAtRedirectTarget;
+        reply(response, 401, {{"detail", kNotSignedIn}});
+    };
+    _server->Get("/demo/moved-here/", target);
+    _server->Get("/demo/silence/",
+                 [this, target](const httplib::Request& request, httplib::Response& response) {
+                     // Answers only after two minutes (or when the server stops).
+                     const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+                     while (_server->is_running() && std::chrono::steady_clock::now() < until)
+                         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                     target(request, response);
+                 });
+}
+
 void DemoAcademy::routeAdmin() {
+    // Lets a developer break the update download: "broken" cuts it off halfway, "stall" stops
+    // sending halfway and keeps the connection open, "ok" serves it whole again.
+    _server->Post("/demo/downloads", [this](const httplib::Request& request, httplib::Response& response) {
+        const std::string mode = request.get_param_value("mode");
+        if (mode != "broken" && mode != "stall" && mode != "ok")
+            return reply(response, 400, {{"mode", {"Choose broken, stall or ok."}}});
+        setBrokenDownloads(mode == "broken");
+        holdDownloadsAt(mode == "stall" ? 0.5 : 1.0);
+        reply(response, 200, {{"mode", mode}});
+    });
+
     // Lets a developer watch the signed-out flow: ends every session of one account.
     _server->Post("/demo/expire-sessions",
                   [this](const httplib::Request& request, httplib::Response& response) {

@@ -60,6 +60,9 @@ public:
     void setBrokenDownloads(bool broken) { _brokenDownloads = broken; }
     // Holds every installer download once this share of it has been sent, until set back to 1.
     void holdDownloadsAt(double share) { _holdAt = share; }
+    // Requests that arrived at the redirect targets on the lookup origin, and with a session token.
+    int redirectTargetHits() const { return _redirectTargetHits; }
+    int tokensSeenAtRedirectTarget() const { return _tokensAtRedirectTarget; }
     static const std::string kInstallerName;
     static std::size_t installerSize();
 
@@ -79,6 +82,7 @@ private:
     void routeAdmin();
     void routeMedia();
     void routeDownloads();
+    void routeRedirects();
     void routeRecords();
     void routePay();
     void routeStanding();
@@ -104,6 +108,8 @@ private:
     std::map<std::string, std::vector<OfficeRequest>> _officeRequests;
     std::atomic<bool> _brokenDownloads = false;
     std::atomic<double> _holdAt = 1.0;
+    std::atomic<int> _redirectTargetHits = 0;
+    std::atomic<int> _tokensAtRedirectTarget = 0;
 };
 
 }  // namespace demo

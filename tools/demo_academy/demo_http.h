@@ -15,6 +15,7 @@ namespace demo {
 using Json = nlohmann::ordered_json;
 
 inline constexpr const char* kNotSignedIn = "Authentication credentials were not provided or are invalid.";
+inline constexpr const char* kNotPermitted = "You do not have permission to perform this action.";
 
 inline void reply(httplib::Response& response, int status, const Json& body) {
     response.status = status;
@@ -29,6 +30,25 @@ inline std::string trimmed(const std::string& text) {
 
 // The JSON object of a request body, or nothing when it is not an object.
 inline std::optional<Json> objectBody(const httplib::Request& request) {
+    // Far deeper than any request of the app; deeper bodies are refused before parsing, since
+    // copying and destroying a value recurse once per level.
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < request.body.size(); ++i) {
+        const char c = request.body[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if ((c == '[' || c == '{') && ++depth > 64) {
+            return std::nullopt;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
     Json body = Json::parse(request.body, nullptr, false);
     if (body.is_discarded() || !body.is_object()) return std::nullopt;
     return body;

@@ -156,8 +156,13 @@ const Account* DemoAcademy::teacherOf(const httplib::Request& request, httplib::
     const auto session = sessionOf(request);
     const Account* account =
         academy && session && !session->pendingCode ? accountOf(*academy, session->email) : nullptr;
-    if (!account || account->role != "teacher") {
+    if (!account) {
         reply(response, 401, {{"detail", kNotSignedIn}});
+        return nullptr;
+    }
+    // Signed in, but not as a teacher: refused, and the session stays valid.
+    if (account->role != "teacher") {
+        reply(response, 403, {{"detail", kNotPermitted}});
         return nullptr;
     }
     return account;

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     std::cout << "  end a teacher's sessions: curl -X POST '" << academy.lookupOrigin()
               << "/demo/expire-sessions?email=amina@noor.example'\n"
               << "  break the update download: curl -X POST '" << academy.lookupOrigin()
-              << "/demo/downloads?mode=broken'" << std::endl;
+              << "/demo/downloads?mode=broken' (or mode=stall; mode=ok to undo)" << std::endl;
 
     int received = 0;
     sigwait(&stopSignals, &received);

@@ -4,6 +4,7 @@
 
 namespace tlv {
 
+class DownloadMarker;
 class InstallerTrust;
 class Notifier;
 class PreferencesStore;
@@ -21,6 +22,9 @@ struct PlatformServices {
     StartAtLogin* startAtLogin = nullptr;
     InstallerTrust* installerTrust = nullptr;
     QString productVersion{};  // the installed product version, e.g. "1.0.2+3"; empty: the build's
+    DownloadMarker* downloadMarker = nullptr;  // none: saved documents carry no mark
+    // Names the one running copy of the app for this user and session; empty: no such check.
+    QString instanceKey{};
 };
 
 void registerPlatformServices(const PlatformServices& services);

@@ -35,18 +35,17 @@ SnackBarHost::SnackBarHost(QWidget* window) : QWidget(window), _label(new QLabel
     row->addWidget(_label);
 
     _hideTimer.setSingleShot(true);
-    _hideTimer.setInterval(kShowFor);
     connect(&_hideTimer, &QTimer::timeout, this, &QWidget::hide);
     window->installEventFilter(this);
     hide();
 }
 
-void SnackBarHost::showMessage(const QString& text) {
+void SnackBarHost::showMessage(const QString& text, std::chrono::milliseconds showFor) {
     _label->setText(text);
     place();
     show();
     raise();
-    _hideTimer.start();
+    _hideTimer.start(showFor.count() > 0 ? showFor : _showFor);
 }
 
 QString SnackBarHost::text() const {
@@ -80,9 +79,10 @@ void SnackBarHost::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
 }
 
-SnackBarHost* showSnackBar(QWidget* anyWidgetInWindow, const QString& text) {
+SnackBarHost* showSnackBar(QWidget* anyWidgetInWindow, const QString& text,
+                           std::chrono::milliseconds showFor) {
     SnackBarHost* bar = SnackBarHost::of(anyWidgetInWindow);
-    bar->showMessage(text);
+    bar->showMessage(text, showFor);
     return bar;
 }
 

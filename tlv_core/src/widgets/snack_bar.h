@@ -23,11 +23,12 @@ public:
     // The window's bar, made on first use.
     static SnackBarHost* of(QWidget* anyWidgetInWindow);
 
-    void showMessage(const QString& text);
+    // Shows `text` for `showFor`, or for the bar's own duration when that is zero.
+    void showMessage(const QString& text, std::chrono::milliseconds showFor = {});
     QString text() const;
 
     // How long a message stays; tests shorten it.
-    void setShowFor(std::chrono::milliseconds duration) { _hideTimer.setInterval(duration); }
+    void setShowFor(std::chrono::milliseconds duration) { _showFor = duration; }
     const QTimer& hideTimer() const { return _hideTimer; }
 
 protected:
@@ -40,9 +41,11 @@ private:
 
     QLabel* _label;
     QTimer _hideTimer;
+    std::chrono::milliseconds _showFor = kShowFor;
 };
 
 // Shows `text` in the snack bar of the window holding `anyWidgetInWindow`.
-SnackBarHost* showSnackBar(QWidget* anyWidgetInWindow, const QString& text);
+SnackBarHost* showSnackBar(QWidget* anyWidgetInWindow, const QString& text,
+                           std::chrono::milliseconds showFor = {});
 
 }  // namespace tlv

@@ -1,0 +1,114 @@
+#include "single_instance.h"
+
+#include "desktop.h"
+#include "platform/memory_stores.h"
+#include "recorders.h"
+#include "wait.h"
+
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace tlv {
+namespace {
+
+TEST(SingleInstance, ALaterStartHandsItsArgumentsToTheRunningCopy) {
+    QTemporaryDir folder;
+    SingleInstance running(QStringLiteral("tlv-test"), folder.path());
+    QList<QStringList> received;
+    QObject::connect(&running, &SingleInstance::otherStart,
+                     [&received](const QStringList& arguments) { received << arguments; });
+    ASSERT_TRUE(running.claim({}));
+
+    SingleInstance later(QStringLiteral("tlv-test"), folder.path());
+    EXPECT_FALSE(later.claim({QStringLiteral("--background"), QStringLiteral("ünïcode \"quoted\"\nline")}));
+    ASSERT_TRUE(test::waitFor([&] { return received.size() == 1; }));
+    EXPECT_EQ(received[0], QStringList({"--background", "ünïcode \"quoted\"\nline"}));
+
+    // Another key is another copy.
+    SingleInstance other(QStringLiteral("tlv-test-other"), folder.path());
+    EXPECT_TRUE(other.claim({}));
+}
+
+TEST(SingleInstance, ASocketLeftByACrashedCopyIsTakenOver) {
+    QTemporaryDir folder;
+    SingleInstance first(QStringLiteral("tlv-test"), folder.path());
+    {
+        QFile stale(first.serverName());
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(first.claim({}));
+    SingleInstance later(QStringLiteral("tlv-test"), folder.path());
+    EXPECT_FALSE(later.claim({}));
+}
+
+TEST(SingleInstance, GarbageFromALocalClientIsIgnored) {
+    QTemporaryDir folder;
+    SingleInstance running(QStringLiteral("tlv-test"), folder.path());
+    int starts = 0;
+    QObject::connect(&running, &SingleInstance::otherStart, [&starts](const QStringList&) { ++starts; });
+    ASSERT_TRUE(running.claim({}));
+    for (const QByteArray& message :
+         {QByteArray("not json\n"), QByteArray("{\"a\":1}\n"),
+          QByteArray(SingleInstance::kMaxMessageBytes + 10, '['), QByteArray(200, '[') + "\n"}) {
+        QLocalSocket socket;
+        socket.connectToServer(running.serverName());
+        ASSERT_TRUE(socket.waitForConnected(2000));
+        socket.write(message);
+        socket.waitForBytesWritten(2000);
+        test::waitFor([] { return false; }, 100ms);
+    }
+    EXPECT_EQ(starts, 0);
+    // The running copy still listens.
+    SingleInstance later(QStringLiteral("tlv-test"), folder.path());
+    EXPECT_FALSE(later.claim({}));
+    ASSERT_TRUE(test::waitFor([&] { return starts == 1; }));
+}
+
+// The real program started a second time hands over and ends; the first window comes forward, but
+// not for a start in the background.
+TEST(SingleInstance, ASecondProgramEndsAndBringsTheWindowForward) {
+    QTemporaryDir runtime;
+    QTemporaryDir home;
+    SingleInstance running(QStringLiteral("tilavo-teacher"), runtime.path());
+    ASSERT_TRUE(running.claim({}));
+    MemoryPreferences preferences;
+    Desktop desktop(Desktop::Services{&preferences, nullptr, nullptr, true, [] {}});
+    QWidget window;
+    desktop.init(&window, /*startInBackground=*/true);
+    ASSERT_FALSE(window.isVisible());
+    desktop.followOtherStarts(running);
+
+    auto startProgram = [&](const QStringList& arguments) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(TLV_HOST_PROGRAM), arguments);
+        EXPECT_TRUE(program.waitForStarted(5000));
+        // The event loop must run meanwhile: this process is the one the program talks to.
+        EXPECT_TRUE(test::waitFor([&] { return program.state() == QProcess::NotRunning; }, 20s));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        return program.exitCode();
+    };
+
+    EXPECT_EQ(startProgram({QStringLiteral("--background")}), 0);
+    test::waitFor([] { return false; }, 200ms);
+    EXPECT_FALSE(window.isVisible());
+
+    EXPECT_EQ(startProgram({}), 0);
+    ASSERT_TRUE(test::waitFor([&] { return window.isVisible(); }));
+}
+
+}  // namespace
+}  // namespace tlv
