@@ -6,7 +6,7 @@
 #include "signed_in.h"
 #include "updater.h"
 #include "wait.h"
-#include "widgets/clamped_text.h"
+#include "widgets/text_block.h"
 
 #include <QLabel>
 #include <QProgressBar>

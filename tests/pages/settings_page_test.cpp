@@ -9,6 +9,7 @@
 #include "signed_in.h"
 #include "wait.h"
 #include "widgets/switch.h"
+#include "widgets/text_block.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -81,8 +82,9 @@ TEST_F(SettingsPageTest, TestShowsANotification) {
 
 TEST_F(SettingsPageTest, AccountPanel) {
     SettingsPage page(*teacher.session, desktop, QStringLiteral("/teach/security"));
-    EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("accountName"))->text(), QStringLiteral("Amina Rahman"));
-    EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("accountWhere"))->text(),
+    EXPECT_EQ(page.findChild<TextBlock*>(QStringLiteral("accountName"))->text(),
+              QStringLiteral("Amina Rahman"));
+    EXPECT_EQ(page.findChild<TextBlock*>(QStringLiteral("accountWhere"))->text(),
               QStringLiteral("amina@noor.example · Noor Quran Academy"));
     page.securityButton()->click();
     ASSERT_EQ(urls.opened.size(), 1);

@@ -9,10 +9,9 @@
 #include "teacher_nav.h"
 #include "updater.h"
 #include "wait.h"
-#include "widgets/clamped_text.h"
+#include "widgets/text_block.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -26,9 +25,11 @@ using namespace std::chrono_literals;
 namespace tlv {
 namespace {
 
-QDialog* openDialog() {
+// The dialog layer open in any window.
+QWidget* openDialog() {
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible()) return dialog;
+        if (auto* dialog = top->findChild<QWidget*>(QStringLiteral("dialog")); dialog && dialog->isVisible())
+            return dialog;
     return nullptr;
 }
 
@@ -44,9 +45,9 @@ protected:
     }
 
     // Clicks the account block's sign-out button and returns the dialog it opens.
-    static QDialog* askToSignOut(AppShell& shell) {
+    static QWidget* askToSignOut(AppShell& shell) {
         shell.sidebar()->signOutButton()->click();
-        QDialog* dialog = nullptr;
+        QWidget* dialog = nullptr;
         test::waitFor([&] { return (dialog = openDialog()) != nullptr; });
         return dialog;
     }
@@ -70,7 +71,8 @@ TEST_F(ShellTest, TwelveEntriesInThreeGroups) {
                                    "Call history", "Messages", "My salary", "Requests", "Complaints",
                                    "Class rules", "Teacher manual", "Settings"}));
 
-    const QList<QLabel*> headings = shell.sidebar()->findChildren<QLabel*>(QStringLiteral("groupHeading"));
+    const QList<TextBlock*> headings =
+        shell.sidebar()->findChildren<TextBlock*>(QStringLiteral("groupHeading"));
     ASSERT_EQ(headings.size(), 3);
     const struct {
         const char* heading;
@@ -119,8 +121,8 @@ TEST_F(ShellTest, ReopeningAnEntryLoadsItsPageAfresh) {
 
 TEST_F(ShellTest, AccountBlockShowsNameAndRole) {
     AppShell shell(*teacher.session, updater, tutor::teacherEntries(*teacher.session, desktop));
-    auto* name = shell.sidebar()->findChild<ClampedText*>(QStringLiteral("accountName"));
-    auto* role = shell.sidebar()->findChild<ClampedText*>(QStringLiteral("accountRole"));
+    auto* name = shell.sidebar()->findChild<TextBlock*>(QStringLiteral("accountName"));
+    auto* role = shell.sidebar()->findChild<TextBlock*>(QStringLiteral("accountRole"));
     ASSERT_TRUE(name && role);
     EXPECT_EQ(name->text(), QStringLiteral("Amina Rahman"));
     EXPECT_EQ(role->text(), QStringLiteral("Quran teacher"));
@@ -140,15 +142,15 @@ TEST_F(ShellTest, MissingRoleLabelLeavesAnEmptyLine) {
     ASSERT_TRUE(session.me().has_value());
 
     AppShell shell(session, updater, tutor::teacherEntries(session, desktop));
-    EXPECT_EQ(shell.sidebar()->findChild<ClampedText*>(QStringLiteral("accountName"))->text(),
+    EXPECT_EQ(shell.sidebar()->findChild<TextBlock*>(QStringLiteral("accountName"))->text(),
               QStringLiteral("Bilal Ahmed"));
-    EXPECT_EQ(shell.sidebar()->findChild<ClampedText*>(QStringLiteral("accountRole"))->text(), QString());
+    EXPECT_EQ(shell.sidebar()->findChild<TextBlock*>(QStringLiteral("accountRole"))->text(), QString());
 }
 
 TEST_F(ShellTest, DismissingTheSignOutDialogKeepsTheTeacherSignedIn) {
     QWidget window;
     AppShell* shell = shownIn(window);
-    QDialog* dialog = askToSignOut(*shell);
+    QWidget* dialog = askToSignOut(*shell);
     ASSERT_NE(dialog, nullptr);
     // A click beside the box.
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
@@ -161,7 +163,7 @@ TEST_F(ShellTest, DismissingTheSignOutDialogKeepsTheTeacherSignedIn) {
 TEST_F(ShellTest, ConfirmingTheSignOutDialogSignsOut) {
     QWidget window;
     AppShell* shell = shownIn(window);
-    QDialog* dialog = askToSignOut(*shell);
+    QWidget* dialog = askToSignOut(*shell);
     ASSERT_NE(dialog, nullptr);
     QPushButton* confirm = nullptr;
     for (auto* button : dialog->findChildren<QPushButton*>())

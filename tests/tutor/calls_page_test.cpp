@@ -4,9 +4,9 @@
 #include "qt_printers.h"
 #include "signed_in.h"
 #include "wait.h"
-#include "widgets/clamped_text.h"
 #include "widgets/empty_state.h"
 #include "widgets/tag.h"
+#include "widgets/text_block.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST(CallsPage, ListsTheDemoAcademysCalls) {
     page.show();
     ASSERT_TRUE(test::waitFor([&] { return page.findChildren<Tag*>().size() == 5; }));
     QStringList lengths;
-    for (auto* text : page.findChildren<ClampedText*>(QStringLiteral("callLength"))) lengths << text->text();
+    for (auto* text : page.findChildren<TextBlock*>(QStringLiteral("callLength"))) lengths << text->text();
     EXPECT_EQ(lengths, QStringList({"42 of 45 min", "–", "30 of 30 min", "4 of 45 min", "44 of 45 min"}));
     EXPECT_EQ(page.findChildren<Tag*>()[1]->tone(), Tone::red);
 }

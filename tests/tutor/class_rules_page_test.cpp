@@ -6,9 +6,9 @@
 #include "recorders.h"
 #include "signed_in.h"
 #include "wait.h"
-#include "widgets/clamped_text.h"
 #include "widgets/empty_state.h"
 #include "widgets/snack_bar.h"
+#include "widgets/text_block.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,7 +140,7 @@ protected:
 TEST_F(ClassRules, ADocumentIsSavedUnderItsLastNameAndOpened) {
     showPage();
     QStringList details;
-    for (auto* detail : page->findChildren<ClampedText*>(QStringLiteral("documentDetail")))
+    for (auto* detail : page->findChildren<TextBlock*>(QStringLiteral("documentDetail")))
         details << detail->text();
     ASSERT_EQ(details.size(), 4);
     EXPECT_TRUE(details[1].startsWith(QStringLiteral("policies/2026/Camera and dress code.pdf · ")));

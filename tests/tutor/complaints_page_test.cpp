@@ -6,6 +6,7 @@
 #include "widgets/empty_state.h"
 #include "widgets/icon_box.h"
 #include "widgets/tag.h"
+#include "widgets/text_block.h"
 
 #include <QLabel>
 
@@ -20,7 +21,7 @@ Json j(const char* text) {
 
 QStringList labelTexts(QWidget& widget, const char* name) {
     QStringList texts;
-    for (auto* label : widget.findChildren<QLabel*>(QString::fromLatin1(name))) texts << label->text();
+    for (auto* label : widget.findChildren<TextBlock*>(QString::fromLatin1(name))) texts << label->text();
     return texts;
 }
 

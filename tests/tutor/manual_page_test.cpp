@@ -4,8 +4,7 @@
 #include "signed_in.h"
 #include "wait.h"
 #include "widgets/panel.h"
-
-#include <QLabel>
+#include "widgets/text_block.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +51,10 @@ TEST(ManualPage, ShowsTheAcademysManual) {
     ManualPage page(*teacher.session);
     page.show();
     ASSERT_TRUE(test::waitFor(
-        [&] { return !page.findChildren<QLabel*>(QStringLiteral("manualHeading")).isEmpty(); }));
+        [&] { return !page.findChildren<TextBlock*>(QStringLiteral("manualHeading")).isEmpty(); }));
     QStringList headings;
-    for (auto* label : page.findChildren<QLabel*>(QStringLiteral("manualHeading"))) headings << label->text();
+    for (auto* label : page.findChildren<TextBlock*>(QStringLiteral("manualHeading")))
+        headings << label->text();
     EXPECT_EQ(headings, QStringList({"Welcome to Noor", "Punctuality", "Families"}));
 }
 

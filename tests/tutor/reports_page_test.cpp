@@ -5,9 +5,9 @@
 #include "recorders.h"
 #include "signed_in.h"
 #include "wait.h"
-#include "widgets/clamped_text.h"
 #include "widgets/empty_state.h"
 #include "widgets/tag.h"
+#include "widgets/text_block.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -22,7 +22,7 @@ Json j(const char* text) {
 }
 
 QString panelTitle(QWidget& widget) {
-    auto* title = widget.findChild<QLabel*>(QStringLiteral("panelTitle"));
+    auto* title = widget.findChild<TextBlock*>(QStringLiteral("panelTitle"));
     return title ? title->text() : QString();
 }
 
@@ -47,7 +47,7 @@ TEST(ReportsPage, RowsLinkToTheAcademysReports) {
     EXPECT_EQ(tags[0]->tone(), Tone::amber);
     EXPECT_EQ(tags[1]->tone(), Tone::red);
     EXPECT_EQ(tags[2]->tone(), Tone::grey);
-    const auto comments = list->findChildren<ClampedText*>(QStringLiteral("qcComment"));
+    const auto comments = list->findChildren<TextBlock*>(QStringLiteral("qcComment"));
     ASSERT_EQ(comments.size(), 1);  // neither "" nor a missing comment shows a line
     EXPECT_EQ(comments[0]->text(), QStringLiteral("QC: Add the rules."));
     for (auto* button : list->findChildren<QPushButton*>()) button->click();
@@ -71,7 +71,7 @@ TEST(ReportsPage, UnexpectedAnswersAreShownSafely) {
         j(R"({"items":[{"student":"Ali","qc_comment":7,"status":null},{"student":{"name":{"first":"A"}}}]})"),
         [] {}));
     EXPECT_EQ(buttonTexts(*odd), QStringList({"Open", "Open"}));
-    EXPECT_TRUE(odd->findChildren<ClampedText*>(QStringLiteral("qcComment")).isEmpty());
+    EXPECT_TRUE(odd->findChildren<TextBlock*>(QStringLiteral("qcComment")).isEmpty());
 }
 
 TEST(ReportsPage, WriteOpensTheReportsAddressOfTheAcademy) {

@@ -11,6 +11,7 @@
 #include "widgets/notice.h"
 #include "widgets/tag.h"
 #include "widgets/text_area.h"
+#include "widgets/text_block.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -86,10 +87,10 @@ TEST(RequestsPage, RequestBlocks) {
     EXPECT_EQ(tags[1]->tone(), Tone::amber);
     EXPECT_EQ(tags[2]->tone(), Tone::red);
     QStringList sent, replies, texts;
-    for (auto* label : list.findChildren<QLabel*>(QStringLiteral("requestSent"))) sent << label->text();
-    for (auto* label : list.findChildren<QLabel*>(QStringLiteral("officeReplyText")))
+    for (auto* label : list.findChildren<TextBlock*>(QStringLiteral("requestSent"))) sent << label->text();
+    for (auto* label : list.findChildren<TextBlock*>(QStringLiteral("officeReplyText")))
         replies << label->text();
-    for (auto* label : list.findChildren<QLabel*>(QStringLiteral("requestText"))) texts << label->text();
+    for (auto* label : list.findChildren<TextBlock*>(QStringLiteral("requestText"))) texts << label->text();
     EXPECT_EQ(sent, QStringList({"Sent ", "Sent 4 Mar 2025"}));
     EXPECT_EQ(replies, QStringList({"Office: Checking."}));
     EXPECT_EQ(texts, QStringList({"A letter, please."}));
@@ -99,13 +100,13 @@ TEST(RequestsPage, RequestBlocks) {
         j(R"({"request_type_label":null,"kind":{"a":1},"status":5,"text":["x"],"created_at":7,"reply":{}})");
     RequestList oddList(QStringLiteral("Odd"), QString(), {&odd});
     EXPECT_EQ(oddList.findChildren<Tag*>().size(), 2);
-    EXPECT_EQ(oddList.findChild<QLabel*>(QStringLiteral("requestSent"))->text(), QStringLiteral("Sent "));
-    EXPECT_EQ(oddList.findChild<QLabel*>(QStringLiteral("officeReplyText")), nullptr);
+    EXPECT_EQ(oddList.findChild<TextBlock*>(QStringLiteral("requestSent"))->text(), QStringLiteral("Sent "));
+    EXPECT_EQ(oddList.findChild<TextBlock*>(QStringLiteral("officeReplyText")), nullptr);
 
     RequestList empty(QStringLiteral("Answered"), QStringLiteral("No answered requests yet."), {});
     EXPECT_EQ(empty.findChild<Tag*>()->label(), QStringLiteral("0"));
     EXPECT_EQ(empty.findChild<Tag*>()->tone(), Tone::grey);
-    EXPECT_EQ(empty.findChild<QLabel*>(QStringLiteral("requestEmptyText"))->text(),
+    EXPECT_EQ(empty.findChild<TextBlock*>(QStringLiteral("requestEmptyText"))->text(),
               QStringLiteral("No answered requests yet."));
 }
 
@@ -145,7 +146,7 @@ TEST(RequestsPage, ARefusedRequestKeepsTheSheetAndASentOneReloadsTheList) {
     inSheet<QPushButton>(page, "sendRequest")->click();
     ASSERT_TRUE(test::waitFor([&] { return page.listVersion() == 1; }));
     ASSERT_TRUE(test::waitFor([&] { return counts(page) == QStringList({"Under review 3", "Answered 3"}); }));
-    EXPECT_EQ(page.findChildren<QLabel*>(QStringLiteral("requestText")).first()->text(),
+    EXPECT_EQ(page.findChildren<TextBlock*>(QStringLiteral("requestText")).first()->text(),
               QStringLiteral("Leave on Friday, please."));
     EXPECT_EQ(teacher.server.requestsTo("/api/office/teach/requests/"), 4);  // two loads and two sends
 }

@@ -9,6 +9,7 @@
 #include "widgets/hero_panel.h"
 #include "widgets/notice.h"
 #include "widgets/tag.h"
+#include "widgets/text_block.h"
 
 #include <QLabel>
 
@@ -22,7 +23,7 @@ Json j(const char* text) {
 }
 
 QString labelText(QWidget& widget, const char* name) {
-    auto* label = widget.findChild<QLabel*>(QString::fromLatin1(name));
+    auto* label = widget.findChild<TextBlock*>(QString::fromLatin1(name));
     return label ? label->text() : QStringLiteral("<none>");
 }
 
@@ -86,7 +87,7 @@ TEST(SalaryPage, Payslips) {
         {"label":"February 2025","currency":"GBP","net":1187.5,"status":"paid","status_label":"Paid"}],
         "advance_left":"150.50","currency":"GBP"})")));
     QStringList amounts;
-    for (auto* amount : panel->findChildren<QLabel*>(QStringLiteral("payslipAmount")))
+    for (auto* amount : panel->findChildren<TextBlock*>(QStringLiteral("payslipAmount")))
         amounts << amount->text();
     EXPECT_EQ(amounts, QStringList({"GBP 1,210", "GBP 1,187.50"}));
     const auto tags = panel->findChildren<Tag*>();
@@ -129,8 +130,8 @@ TEST(SalaryPage, OneSectionFailsWhileTheOtherShows) {
     SalaryPage page(*teacher.session);
     page.resize(1200, 800);
     page.show();
-    ASSERT_TRUE(
-        test::waitFor([&] { return page.findChild<QLabel*>(QStringLiteral("payslipAmount")) != nullptr; }));
+    ASSERT_TRUE(test::waitFor(
+        [&] { return page.findChild<TextBlock*>(QStringLiteral("payslipAmount")) != nullptr; }));
     ASSERT_TRUE(test::waitFor([&] {
         auto* notice = page.findChild<ApiView*>(QStringLiteral("estimateView"))->findChild<Notice*>();
         return notice && notice->text() == QStringLiteral("Pay is being recalculated.");

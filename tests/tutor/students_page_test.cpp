@@ -4,8 +4,8 @@
 #include "pages/api_view.h"
 #include "signed_in.h"
 #include "wait.h"
-#include "widgets/clamped_text.h"
 #include "widgets/empty_state.h"
+#include "widgets/text_block.h"
 
 #include <QLineEdit>
 
@@ -18,7 +18,7 @@ QStringList shownNames(QWidget& page) {
     QStringList names;
     auto* grid = page.findChild<CardGrid*>();
     if (!grid || !grid->isVisibleTo(&page)) return names;
-    for (auto* text : grid->findChildren<ClampedText*>())
+    for (auto* text : grid->findChildren<TextBlock*>())
         if (text->font().bold()) names << text->text();
     return names;
 }

@@ -3,8 +3,8 @@
 #include "qt_printers.h"
 #include "signed_in.h"
 #include "wait.h"
-#include "widgets/clamped_text.h"
 #include "widgets/tag.h"
+#include "widgets/text_block.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ QStringList tagLabels(QWidget& widget) {
 
 QStringList chipTimes(QWidget& column) {
     QStringList times;
-    for (auto* time : column.findChildren<ClampedText*>(QStringLiteral("slotTime"))) times << time->text();
+    for (auto* time : column.findChildren<TextBlock*>(QStringLiteral("slotTime"))) times << time->text();
     return times;
 }
 
@@ -64,12 +64,12 @@ TEST(TimetablePage, ADayOffStillShowsItsClasses) {
         "off_days":[4],"classes_a_week":12})")));
     const auto days = week->findChildren<DayColumn*>();
     ASSERT_EQ(days.size(), 7);
-    EXPECT_EQ(days[0]->findChild<ClampedText*>(QStringLiteral("dayName"))->text(), QStringLiteral("Monday"));
-    EXPECT_EQ(days[6]->findChild<ClampedText*>(QStringLiteral("dayName"))->text(), QStringLiteral("Sunday"));
+    EXPECT_EQ(days[0]->findChild<TextBlock*>(QStringLiteral("dayName"))->text(), QStringLiteral("Monday"));
+    EXPECT_EQ(days[6]->findChild<TextBlock*>(QStringLiteral("dayName"))->text(), QStringLiteral("Sunday"));
     EXPECT_TRUE(days[4]->isOff());
-    EXPECT_NE(days[4]->findChild<ClampedText*>(QStringLiteral("weeklyOff")), nullptr);
+    EXPECT_NE(days[4]->findChild<TextBlock*>(QStringLiteral("weeklyOff")), nullptr);
     EXPECT_EQ(chipTimes(*days[4]), QStringList({"10:00 · 30m"}));
-    EXPECT_EQ(days[3]->findChild<ClampedText*>(QStringLiteral("weeklyOff")), nullptr);
+    EXPECT_EQ(days[3]->findChild<TextBlock*>(QStringLiteral("weeklyOff")), nullptr);
     EXPECT_EQ(tagLabels(*week),
               QStringList({"12 classes a week", "This week 6 taught · 5h 30m", "This month 24 taught"}));
     EXPECT_EQ(week->findChildren<Tag*>()[2]->tone(), Tone::violet);

@@ -2,12 +2,12 @@
 
 #include "pixels.h"
 #include "wait.h"
+#include "widgets/text_block.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-#include <QDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -25,7 +25,7 @@ struct Asked {
     std::unique_ptr<QObject> receiver = std::make_unique<QObject>();
     std::optional<bool> answer;
     int calls = 0;
-    QPointer<QDialog> dialog;
+    QPointer<QWidget> dialog;
 
     Asked() {
         test::showAt(window, {900, 640});
@@ -47,12 +47,14 @@ TEST(Dialog, OpensWindowModalWithoutBlocking) {
     Asked asked;
     ASSERT_TRUE(asked.dialog);
     EXPECT_TRUE(asked.dialog->isVisible());
-    EXPECT_EQ(asked.dialog->windowModality(), Qt::WindowModal);
     EXPECT_FALSE(asked.answer.has_value());
+    // A layer inside the window, over all of it: no window of its own.
+    EXPECT_FALSE(asked.dialog->isWindow());
     EXPECT_EQ(asked.dialog->parentWidget(), &asked.window);
+    EXPECT_EQ(asked.dialog->geometry(), asked.window.rect());
 
-    const auto* title = asked.dialog->findChild<QLabel*>(QStringLiteral("dialogTitle"));
-    const auto* text = asked.dialog->findChild<QLabel*>(QStringLiteral("dialogText"));
+    const auto* title = asked.dialog->findChild<TextBlock*>(QStringLiteral("dialogTitle"));
+    const auto* text = asked.dialog->findChild<TextBlock*>(QStringLiteral("dialogText"));
     ASSERT_TRUE(title && text);
     EXPECT_EQ(title->text(), QStringLiteral("Cancel this class?"));
     EXPECT_EQ(title->font().pixelSize(), 22);
@@ -119,7 +121,7 @@ TEST(Dialog, EmptyCancelLabelLeavesOnlyConfirm) {
     test::showAt(window, {800, 600});
     QObject receiver;
     std::optional<bool> answer;
-    QPointer<QDialog> dialog =
+    QPointer<QWidget> dialog =
         showDialog(&window, QStringLiteral("Saved"), QStringLiteral("Your notes are kept."), {},
                    QStringLiteral("OK"), &receiver, [&](bool ok) { answer = ok; });
     ASSERT_TRUE(dialog);

@@ -1,6 +1,7 @@
 #include "widgets/figure.h"
 
 #include "pixels.h"
+#include "widgets/text_block.h"
 
 #include <QLabel>
 
@@ -22,7 +23,7 @@ TEST(Figure, ValueAndIconBoxColoursFollowTheTone) {
     for (const auto& c : cases) {
         Figure figure(QStringLiteral("Students"), QStringLiteral("248"), Icon::users, c.tone);
         test::showAt(figure, {280, 96});
-        const auto* value = figure.findChild<QLabel*>(QStringLiteral("figureValue"));
+        const auto* value = figure.findChild<TextBlock*>(QStringLiteral("figureValue"));
         const auto* box = figure.findChild<QWidget*>(QStringLiteral("figureIcon"));
         ASSERT_TRUE(value && box);
         EXPECT_EQ(value->text(), QStringLiteral("248"));
@@ -44,8 +45,8 @@ TEST(Figure, LabelAboveValueAndBoxAtTopRight) {
     Figure figure(QStringLiteral("Classes today"), QStringLiteral("6"), Icon::calendar, Tone::blue);
     test::showAt(figure, {320, 120});
     EXPECT_GE(figure.minimumHeight(), 96);
-    const auto* label = figure.findChild<QLabel*>(QStringLiteral("figureLabel"));
-    const auto* value = figure.findChild<QLabel*>(QStringLiteral("figureValue"));
+    const auto* label = figure.findChild<TextBlock*>(QStringLiteral("figureLabel"));
+    const auto* value = figure.findChild<TextBlock*>(QStringLiteral("figureValue"));
     const auto* box = figure.findChild<QWidget*>(QStringLiteral("figureIcon"));
     ASSERT_TRUE(label && value && box);
     const QRect labelArea(label->mapTo(&figure, QPoint()), label->size());
@@ -55,7 +56,7 @@ TEST(Figure, LabelAboveValueAndBoxAtTopRight) {
     EXPECT_EQ(valueArea.top(), labelArea.bottom() + 1 + 10);
     EXPECT_EQ(boxArea.top(), 18);
     EXPECT_EQ(boxArea.right(), figure.width() - 1 - 18);
-    EXPECT_EQ(label->palette().color(QPalette::WindowText), colors::body);
+    EXPECT_EQ(label->textStyle().color, colors::body);
 }
 
 }  // namespace

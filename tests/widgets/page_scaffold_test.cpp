@@ -4,8 +4,8 @@
 #include "theme.h"
 #include "wait.h"
 #include "widgets/buttons.h"
+#include "widgets/text_block.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -102,13 +102,13 @@ TEST(PageScaffold, TitleAndSubtitleStyles) {
     PageScaffold page(QStringLiteral("Earnings"), QStringLiteral("What the academy owes you this month."), {},
                       {});
     test::showAt(page, {1000, 500});
-    const auto* title = page.findChild<QLabel*>(QStringLiteral("pageTitle"));
-    const auto* subtitle = page.findChild<QLabel*>(QStringLiteral("pageSubtitle"));
+    const auto* title = page.findChild<TextBlock*>(QStringLiteral("pageTitle"));
+    const auto* subtitle = page.findChild<TextBlock*>(QStringLiteral("pageSubtitle"));
     ASSERT_TRUE(title && subtitle);
     EXPECT_EQ(title->font().family(), TLV::kDisplayFamily);
     EXPECT_EQ(title->font().pixelSize(), 34);
     EXPECT_EQ(subtitle->font().pixelSize(), 15);
-    EXPECT_EQ(subtitle->palette().color(QPalette::WindowText), colors::body);
+    EXPECT_EQ(subtitle->textStyle().color, colors::body);
     EXPECT_EQ(subtitle->y(), title->geometry().bottom() + 1 + 6);
     EXPECT_LE(subtitle->width(), 620);
 

@@ -2,6 +2,7 @@
 
 #include "pixels.h"
 #include "theme.h"
+#include "widgets/text_block.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -17,7 +18,7 @@ TEST(Panel, WithoutTitleShowsNeitherTitleNorTrailing) {
     Panel panel(child, 20, {}, trailing);
     test::showAt(panel, {400, 200});
     EXPECT_FALSE(trailing->isVisible());
-    EXPECT_EQ(panel.findChild<QLabel*>(QStringLiteral("panelTitle")), nullptr);
+    EXPECT_EQ(panel.findChild<TextBlock*>(QStringLiteral("panelTitle")), nullptr);
     EXPECT_TRUE(child->isVisible());
     EXPECT_EQ(child->geometry().topLeft(), QPoint(20, 20));
     EXPECT_EQ(child->width(), 400 - 2 * 20);
@@ -29,7 +30,7 @@ TEST(Panel, TitleTakesTheRowAndTrailingEndsIt) {
         auto* trailing = new QPushButton(QStringLiteral("More"));
         Panel panel(child, inset, QStringLiteral("This week"), trailing);
         test::showAt(panel, {500, 240});
-        const auto* title = panel.findChild<QLabel*>(QStringLiteral("panelTitle"));
+        const auto* title = panel.findChild<TextBlock*>(QStringLiteral("panelTitle"));
         ASSERT_TRUE(title);
         EXPECT_TRUE(title->isVisible());
         EXPECT_TRUE(trailing->isVisible());

@@ -4,6 +4,7 @@
 #include "widgets/empty_state.h"
 #include "widgets/loading_rows.h"
 #include "widgets/notice.h"
+#include "widgets/text_block.h"
 
 #include <QLabel>
 
@@ -22,11 +23,11 @@ TEST(Notice, ShowsTextAndIconInTheTone) {
         test::showAt(notice, {420, notice.heightForWidth(420)});
         EXPECT_EQ(notice.text(), QStringLiteral("Two students have not confirmed."));
         const auto* icon = notice.findChild<QLabel*>(QStringLiteral("noticeIcon"));
-        const auto* text = notice.findChild<QLabel*>(QStringLiteral("noticeText"));
+        const auto* text = notice.findChild<TextBlock*>(QStringLiteral("noticeText"));
         ASSERT_TRUE(text);
         EXPECT_EQ(icon != nullptr, c.icon.has_value());
         const ToneColors colors = toneColors(c.tone);
-        EXPECT_EQ(text->palette().color(QPalette::WindowText), colors.foreground);
+        EXPECT_EQ(text->textStyle().color, colors.foreground);
         EXPECT_EQ(text->x(), c.icon ? 14 + 17 + 10 : 14);
         EXPECT_EQ(text->y(), 11);
         const QImage image = test::shot(&notice);
@@ -59,19 +60,19 @@ TEST(EmptyState, SubtitleOnlyWhenGiven) {
         EmptyState empty(QStringLiteral("No classes today"), QString::fromLatin1(c.subtitle), Icon::calendar);
         test::showAt(empty, {360, empty.heightForWidth(360)});
         const auto* icon = empty.findChild<QWidget*>(QStringLiteral("emptyIcon"));
-        const auto* title = empty.findChild<QLabel*>(QStringLiteral("emptyTitle"));
-        const auto* subtitle = empty.findChild<QLabel*>(QStringLiteral("emptySubtitle"));
+        const auto* title = empty.findChild<TextBlock*>(QStringLiteral("emptyTitle"));
+        const auto* subtitle = empty.findChild<TextBlock*>(QStringLiteral("emptySubtitle"));
         ASSERT_TRUE(icon && title);
         EXPECT_EQ(subtitle != nullptr, c.shown);
         EXPECT_EQ(icon->geometry(), QRect((360 - 54) / 2, 36, 54, 54));
         EXPECT_EQ(title->y(), icon->geometry().bottom() + 1 + 12);
-        EXPECT_TRUE(title->alignment() & Qt::AlignHCenter);
+        EXPECT_TRUE(title->options().alignment & Qt::AlignHCenter);
         const QImage image = test::shot(&empty);
         EXPECT_EQ(image.pixelColor(icon->x() + 27, icon->y() + 3), colors::paleTeal);
         EXPECT_TRUE(test::sameColor(test::darkest(image, icon->geometry()), colors::teal, 30));
         if (subtitle) {
             EXPECT_EQ(subtitle->y(), title->geometry().bottom() + 1 + 4);
-            EXPECT_EQ(subtitle->palette().color(QPalette::WindowText), colors::muted);
+            EXPECT_EQ(subtitle->textStyle().color, colors::muted);
             EXPECT_EQ(empty.height(), subtitle->geometry().bottom() + 1 + 36);
         } else {
             EXPECT_EQ(empty.height(), title->geometry().bottom() + 1 + 36);

@@ -3,6 +3,7 @@
 #include "pixels.h"
 #include "theme.h"
 #include "wait.h"
+#include "widgets/text_block.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -43,10 +44,10 @@ TEST(SnackBar, ShowsAtTheBottomCentreOfTheWindow) {
         EXPECT_EQ(bar->geometry().bottom(), c.window.height() - 1 - 16);
         EXPECT_LE(bar->width(), c.maxWidth);
         EXPECT_LE(std::abs(bar->geometry().center().x() - c.window.width() / 2), 1);
-        const auto* label = bar->findChild<QLabel*>(QStringLiteral("snackBarText"));
+        const auto* label = bar->findChild<TextBlock*>(QStringLiteral("snackBarText"));
         ASSERT_TRUE(label);
         EXPECT_EQ(label->text(), bar->text());
-        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::white));
+        EXPECT_EQ(label->textStyle().color, QColor(Qt::white));
         // Ink box above the window's own background.
         const QImage image = test::shot(&w.window);
         EXPECT_EQ(image.pixelColor(bar->x() + bar->width() / 2, bar->y() + 3), colors::ink);

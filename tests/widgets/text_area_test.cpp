@@ -1,5 +1,7 @@
 #include "widgets/text_area.h"
 
+#include "wait.h"
+
 #include <gtest/gtest.h>
 
 namespace tlv {
@@ -9,18 +11,22 @@ TEST(TextArea, GrowsFromItsFewestToItsMostLines) {
     TextArea area(4, 8);
     area.resize(300, area.height());
     area.show();
+    test::settle();
     const int fourLines = area.height();
     EXPECT_EQ(area.shownLines(), 4);
 
     area.setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6"));
+    test::settle();
     EXPECT_EQ(area.shownLines(), 6);
     EXPECT_GT(area.height(), fourLines);
 
     area.setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11"));
+    test::settle();
     EXPECT_EQ(area.shownLines(), 8);  // beyond that it scrolls
     const int eightLines = area.height();
 
     area.setPlainText(QString());
+    test::settle();
     EXPECT_EQ(area.shownLines(), 4);
     EXPECT_EQ(area.height(), fourLines);
     EXPECT_LT(fourLines, eightLines);

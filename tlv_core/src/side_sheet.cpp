@@ -3,12 +3,12 @@
 #include "async.h"
 #include "icons.h"
 #include "theme.h"
+#include "widgets/divider.h"
 #include "widgets/icon_button.h"
+#include "widgets/text_block.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QToolButton>
@@ -16,27 +16,21 @@
 #include <QVariantAnimation>
 
 namespace tlv {
-namespace {
-
-const QColor kScrim(0x0F, 0x1B, 0x3D, 0x59);  // ink at 35 %
-
-}  // namespace
 
 QWidget* showModalSideSheet(QWidget* anyWidgetInWindow, const QString& title, SideSheetBuilder builder,
                             const QObject* receiver,
                             std::function<void(const std::optional<QVariant>&)> closed) {
     Continuation<const std::optional<QVariant>&> finished(receiver, std::move(closed));
-    auto* layer = new SideSheetLayer(anyWidgetInWindow->window(), title, std::move(builder),
+    auto* layer = new SideSheetLayer(anyWidgetInWindow, title, std::move(builder), receiver,
                                      [finished](const std::optional<QVariant>& value) { finished(value); });
-    layer->show();
-    layer->raise();
-    layer->setFocus(Qt::PopupFocusReason);
+    layer->open();
     return layer;
 }
 
 SideSheetLayer::SideSheetLayer(QWidget* window, const QString& title, SideSheetBuilder builder,
+                               const QObject* owner,
                                std::function<void(const std::optional<QVariant>&)> closed)
-    : QWidget(window),
+    : Overlay(window, owner),
       _builder(std::move(builder)),
       _closed(std::move(closed)),
       _sheet(new QWidget(this)),
@@ -44,13 +38,11 @@ SideSheetLayer::SideSheetLayer(QWidget* window, const QString& title, SideSheetB
       _enter(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("sideSheetLayer"));
     setAccessibleName(title);
-    setFocusPolicy(Qt::StrongFocus);
-    window->installEventFilter(this);
 
     _sheet->setObjectName(QStringLiteral("sideSheet"));
     _sheet->setAutoFillBackground(true);
     QPalette palette = _sheet->palette();
-    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Window, colors::white);
     _sheet->setPalette(palette);
 
     auto* column = new QVBoxLayout(_sheet);
@@ -59,18 +51,17 @@ SideSheetLayer::SideSheetLayer(QWidget* window, const QString& title, SideSheetB
 
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("sideSheetHeader"));
-    header->setStyleSheet(QStringLiteral("#sideSheetHeader { border-bottom: 1px solid #DFE4EF; }"));
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(24, 18, 12, 18);
-    auto* titleLabel = new QLabel(title);
-    applyTextStyle(titleLabel, TLV::display(22));
-    headerRow->addWidget(titleLabel, 1);
+    headerRow->addWidget(
+        makeText(title, TLV::display(22), {1, Qt::AlignLeft, true}, QStringLiteral("sideSheetTitle")), 1);
     QToolButton* closeButton = makeIconButton(Icon::close, QStringLiteral("Close panel"), colors::body,
                                               toneColors(Tone::grey).background, 40);
     closeButton->setObjectName(QStringLiteral("closePanel"));
     connect(closeButton, &QToolButton::clicked, this, [this] { close(std::nullopt); });
     headerRow->addWidget(closeButton);
     column->addWidget(header);
+    column->addWidget(new Divider);
 
     _scroll->setWidgetResizable(true);
     _scroll->setFrameShape(QFrame::NoFrame);
@@ -80,6 +71,7 @@ SideSheetLayer::SideSheetLayer(QWidget* window, const QString& title, SideSheetB
     auto* fade = new QGraphicsOpacityEffect(_sheet);
     fade->setOpacity(0);
     _sheet->setGraphicsEffect(fade);
+    setDimming(0);
     _enter->setDuration(kEnterMs);
     _enter->setEasingCurve(QEasingCurve::OutCubic);
     _enter->setStartValue(0.0);
@@ -87,12 +79,16 @@ SideSheetLayer::SideSheetLayer(QWidget* window, const QString& title, SideSheetB
     connect(_enter, &QVariantAnimation::valueChanged, this, [this, fade](const QVariant& value) {
         _progress = value.toReal();
         fade->setOpacity(_progress);
-        place();
-        update();
+        setDimming(_progress);
+        placeContent();
     });
     connect(_enter, &QVariantAnimation::finished, this, [this] { _sheet->setGraphicsEffect(nullptr); });
-    place();
+    placeContent();
     _enter->start();
+}
+
+bool SideSheetLayer::settled() const {
+    return _enter->state() != QAbstractAnimation::Running && _progress >= 1;
 }
 
 void SideSheetLayer::rebuild() {
@@ -108,12 +104,19 @@ void SideSheetLayer::rebuild() {
     _scroll->setWidget(holder);
 }
 
-void SideSheetLayer::place() {
-    QWidget* window = parentWidget();
-    setGeometry(window->rect());
-    const int width = qMin(kWidth, window->width());
+QRect SideSheetLayer::contentRect() const {
+    return _sheet->geometry();
+}
+
+void SideSheetLayer::placeContent() {
+    const int width = qMin(kWidth, this->width());
     const int slide = qRound(0.15 * width * (1.0 - _progress));
-    _sheet->setGeometry(window->width() - width + slide, 0, width, window->height());
+    _sheet->setGeometry(this->width() - width + slide, 0, width, height());
+}
+
+void SideSheetLayer::dismiss(bool ownerGone) {
+    if (ownerGone) _closed = {};
+    close(std::nullopt);
 }
 
 void SideSheetLayer::close(const std::optional<QVariant>& value) {
@@ -124,31 +127,18 @@ void SideSheetLayer::close(const std::optional<QVariant>& value) {
     if (_closed) _closed(value);
 }
 
-void SideSheetLayer::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    QColor scrim = kScrim;
-    scrim.setAlphaF(kScrim.alphaF() * _progress);
-    painter.fillRect(rect(), scrim);
+void SideSheetLayer::paintEvent(QPaintEvent* event) {
+    Overlay::paintEvent(event);
     // A soft edge along the sheet's left side stands for its elevation.
+    QPainter painter(this);
     const QRect sheet = _sheet->geometry();
+    QColor edge = colors::ink;
     QLinearGradient shadow(sheet.left() - 16, 0, sheet.left(), 0);
-    shadow.setColorAt(0, QColor(0x0F, 0x1B, 0x3D, 0));
-    shadow.setColorAt(1, QColor(0x0F, 0x1B, 0x3D, int(60 * _progress)));
+    edge.setAlpha(0);
+    shadow.setColorAt(0, edge);
+    edge.setAlpha(int(60 * _progress));
+    shadow.setColorAt(1, edge);
     painter.fillRect(QRect(sheet.left() - 16, 0, 16, height()), shadow);
-}
-
-void SideSheetLayer::mousePressEvent(QMouseEvent* event) {
-    if (!_sheet->geometry().contains(event->position().toPoint())) close(std::nullopt);
-}
-
-void SideSheetLayer::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) return close(std::nullopt);
-    QWidget::keyPressEvent(event);
-}
-
-bool SideSheetLayer::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) place();
-    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace tlv

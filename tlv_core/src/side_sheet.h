@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/overlay.h"
+
 #include <functional>
 #include <optional>
 
@@ -23,35 +25,37 @@ using SideSheetBuilder = std::function<QWidget*(const SideSheetControls& control
 
 // Opens a modal sheet at the right edge of `anyWidgetInWindow`'s window. `closed` receives the value
 // given to `done`, or nothing when the sheet was closed by a click outside, "Close panel" or Escape.
+// The sheet belongs to `receiver`: when the receiver goes, the sheet closes without calling `closed`.
 // Returns the layer (owned by the window) so callers and tests can reach it.
 QWidget* showModalSideSheet(QWidget* anyWidgetInWindow, const QString& title, SideSheetBuilder builder,
                             const QObject* receiver,
                             std::function<void(const std::optional<QVariant>&)> closed);
 
 // The modal layer with its sheet; public for tests, use showModalSideSheet.
-class SideSheetLayer : public QWidget {
+class SideSheetLayer : public Overlay {
     Q_OBJECT
 
 public:
     static constexpr int kWidth = 520;
     static constexpr int kEnterMs = 180;
 
-    SideSheetLayer(QWidget* window, const QString& title, SideSheetBuilder builder,
+    SideSheetLayer(QWidget* window, const QString& title, SideSheetBuilder builder, const QObject* owner,
                    std::function<void(const std::optional<QVariant>&)> closed);
 
     QWidget* sheet() const { return _sheet; }
     QWidget* content() const { return _content; }
     void close(const std::optional<QVariant>& value);
+    // True once the sheet has slid fully into place.
+    bool settled() const;
 
 protected:
+    QRect contentRect() const override;
+    void dismiss(bool ownerGone) override;
+    void placeContent() override;
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild();
-    void place();
 
     SideSheetBuilder _builder;
     std::function<void(const std::optional<QVariant>&)> _closed;

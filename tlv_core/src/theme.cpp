@@ -32,19 +32,28 @@ ToneColors toneColors(Tone tone) {
     return {QColor(0xEE, 0xF1, 0xF6), QColor(0x3B, 0x47, 0x66)};
 }
 
+const QStringList TLV::kEmojiFamilies = {QStringLiteral("Noto Color Emoji"),
+                                         QStringLiteral("Segoe UI Emoji")};
+
 TextStyle TLV::display(qreal size, const QColor& color) {
-    QFont font(kDisplayFamily);
+    QFont font;
+    font.setFamilies(QStringList{kDisplayFamily} + kEmojiFamilies);
     font.setPixelSize(qMax(1, qRound(size)));
     font.setWeight(QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, -0.02 * size);
-    return {font, color};
+    return {font, color, 1.1};
 }
 
 QFont TLV::text(qreal size, int weight) {
-    QFont font(kTextFamily);
+    QFont font;
+    font.setFamilies(QStringList{kTextFamily} + kEmojiFamilies);
     font.setPixelSize(qMax(1, qRound(size)));
     font.setWeight(QFont::Weight(weight));
     return font;
+}
+
+TextStyle TLV::subtitle() {
+    return {text(15), colors::body, 1.45};
 }
 
 void applyTextStyle(QWidget* widget, const TextStyle& style) {
@@ -79,6 +88,9 @@ QPushButton[tlvKind="text"] { background-color: transparent; color: #0F7C74; bor
            padding: 8px 12px; }
 QPushButton[tlvKind="text"]:hover { background-color: #E3F4F1; }
 QPushButton[tlvKind="text"]:disabled { color: #8C95AA; }
+QLineEdit { lineedit-password-character: 8226; }
+QLineEdit[tlvBare="true"], QPlainTextEdit[tlvBare="true"] { background: transparent; border: none; color: #0F1B3D;
+           selection-background-color: #0F7C74; selection-color: white; }
 QScrollArea { background: transparent; border: none; }
 QScrollArea > QWidget > QWidget { background: transparent; }
 QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }
@@ -86,14 +98,26 @@ QScrollBar::handle:vertical { background: #C5CDDD; border-radius: 3px; min-heigh
 QScrollBar::handle:vertical:hover { background: #AAB4CC; }
 QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
 QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }
+#sidebarEntries QScrollBar:vertical { width: 6px; margin: 0; }
+#sidebarEntries QScrollBar::handle:vertical { background: #24386B; border-radius: 3px; min-height: 24px; margin: 0; }
+#sidebarEntries QScrollBar::handle:vertical:hover { background: #3B4766; }
 QComboBox { background-color: white; color: #0F1B3D; border: 1px solid #C5CDDD; border-radius: 12px;
            padding: 12px 14px; font-family: Manrope; font-size: 14px; }
 QComboBox:focus { border: 2px solid #0F7C74; padding: 11px 13px; }
 QComboBox::drop-down { border: none; width: 32px; }
 QComboBox QAbstractItemView { background: white; border: 1px solid #DFE4EF; border-radius: 12px; padding: 6px;
            selection-background-color: #E3F4F1; selection-color: #0B5F59; outline: none; }
+QComboBox[tlvKind="dropdown"] { combobox-popup: 0; }
+QComboBox[tlvKind="dropdown"] QAbstractItemView::item { padding: 8px 10px; border: none; border-radius: 8px;
+           color: #0F1B3D; }
+QComboBox[tlvKind="dropdown"] QAbstractItemView::item:selected,
+QComboBox[tlvKind="dropdown"] QAbstractItemView::item:hover { background: #E3F4F1; color: #0B5F59; }
+QComboBoxPrivateContainer { background: transparent; border: none; }
+QPushButton[tlvKind="filled"][tlvSize="small"] { padding: 9px 18px; min-height: 16px; border-radius: 18px; }
 QProgressBar { background-color: #DFE4EF; border: none; border-radius: 3px; max-height: 6px; text-align: center; }
 QProgressBar::chunk { background-color: #0F7C74; border-radius: 3px; }
+QProgressBar[tlvKind="strip"] { background-color: #F0E0B0; border-radius: 0; max-height: 5px; }
+QProgressBar[tlvKind="strip"]::chunk { border-radius: 0; }
 )");
 }
 

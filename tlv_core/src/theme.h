@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 class QApplication;
 class QWidget;
@@ -24,10 +25,38 @@ inline const QColor navyRaised{0x16, 0x26, 0x4F};  // selected entry, account bl
 inline const QColor navyLine{0x24, 0x38, 0x6B};    // mark box border
 inline const QColor onNavyMuted{0xAA, 0xB4, 0xCC};
 inline const QColor onNavy{0xD6, 0xDC, 0xEC};
-inline const QColor placeholder{0xEA, 0xEE, 0xF5};  // loading blocks
+inline const QColor onNavyHover{0xFF, 0xFF, 0xFF, 0x14};  // white at 8 %, under the pointer on navy
+inline const QColor placeholder{0xEA, 0xEE, 0xF5};        // loading blocks
 inline const QColor paleTeal{0xE3, 0xF4, 0xF1};
 inline const QColor deepTeal{0x0B, 0x5F, 0x59};
+inline const QColor white{0xFF, 0xFF, 0xFF};
+inline const QColor online{0x15, 0x80, 0x3D};         // the presence dot
+inline const QColor lightGold{0xFB, 0xF3, 0xDC};      // the update strip
+inline const QColor lightGoldLine{0xF0, 0xE0, 0xB0};  // its lower edge and progress track
+inline const QColor offDay{0xF9, 0xFA, 0xFD};         // a day off in the week grid
+inline const QColor hover{0xEE, 0xF1, 0xF6};          // under the pointer on light surfaces
+inline const QColor disabledFill{0xE3, 0xE7, 0xEF};
+inline const QColor disabledText{0x8C, 0x95, 0xAA};
+inline const QColor scrim{0x0F, 0x1B, 0x3D, 0x59};         // ink at 35 %, behind sheets and dialogs
+inline const QColor heroShadow{0x0F, 0x1B, 0x3D, 0x66};    // ink at 40 %
+inline const QColor dialogShadow{0x0F, 0x1B, 0x3D, 0x40};  // ink at 25 %
+inline const QColor goldHairline{0xE0, 0xB8, 0x4C, 0xB3};  // gold at 70 %
+inline const QColor focusRing{0x0F, 0x7C, 0x74, 0x5A};     // teal at 35 %
 }  // namespace colors
+
+// Corner radii and the inner spacing that recur across the building blocks.
+namespace metrics {
+inline constexpr qreal panelRadius = 18;
+inline constexpr qreal heroRadius = 28;
+inline constexpr qreal fieldRadius = 12;
+inline constexpr qreal noticeRadius = 14;
+inline constexpr qreal iconBoxRadius = 11;
+inline constexpr qreal snackRadius = 12;
+inline constexpr qreal listBoxRadius = 10;
+inline constexpr qreal checkRadius = 5;
+inline constexpr int fieldInset = 14;
+inline constexpr int fieldHeight = 52;
+}  // namespace metrics
 
 // Status tones: one background/foreground pair each, the same wherever a tone is shown.
 enum class Tone { teal, amber, red, green, blue, violet, grey };
@@ -38,10 +67,12 @@ struct ToneColors {
 };
 ToneColors toneColors(Tone tone);
 
-// A font and a colour, applied together to a label.
+// A font, a colour and a line height, applied together to text.
 struct TextStyle {
     QFont font;
     QColor color;
+    // The height of each line as a multiple of the font size; 0 keeps the font's own line spacing.
+    qreal lineHeight = 0;
 };
 
 class TLV {
@@ -50,10 +81,14 @@ public:
     static const QString kDisplayFamily;  // "Fraunces"
     static const QString kQuranFamily;    // "Amiri Quran"
 
-    // The heading style: Fraunces 600 at `size` px, letter spacing -0.02 x size.
+    // The heading style: Fraunces 600 at `size` px, letter spacing -0.02 x size, line height 1.1.
     static TextStyle display(qreal size, const QColor& color = colors::ink);
-    // Manrope at `size` px and `weight`.
+    // Manrope at `size` px and `weight`, with a colour emoji face behind it for what it lacks.
     static QFont text(qreal size, int weight = QFont::Normal);
+    // Page subtitles and other explanatory lines: size 15, body colour, line height 1.45.
+    static TextStyle subtitle();
+    // The colour emoji faces tried after the app's own faces, in order.
+    static const QStringList kEmojiFamilies;
 
     // Loads the fonts, sets the palette, the default font and the style sheet on the application.
     static void applyTheme(QApplication& app);

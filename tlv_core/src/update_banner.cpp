@@ -4,10 +4,10 @@
 #include "theme.h"
 #include "updater.h"
 #include "widgets/buttons.h"
-#include "widgets/clamped_text.h"
+#include "widgets/icon_box.h"
+#include "widgets/text_block.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -16,17 +16,9 @@
 namespace tlv {
 namespace {
 
-const QColor kStrip(0xFB, 0xF3, 0xDC);      // light gold
-const QColor kStripLine(0xF0, 0xE0, 0xB0);  // its lower edge
-
-QLabel* goldIcon() {
-    auto* icon = new QLabel(iconGlyph(Icon::download));
+IconBox* goldIcon() {
+    auto* icon = new IconBox(Icon::download, 30, 9, colors::gold, colors::ink, 16);
     icon->setObjectName(QStringLiteral("updateIcon"));
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setFixedSize(30, 30);
-    icon->setFont(iconFont(16));
-    icon->setStyleSheet(
-        QStringLiteral("#updateIcon { background: #E0B84C; color: #0F1B3D; border-radius: 9px; }"));
     return icon;
 }
 
@@ -35,8 +27,8 @@ QLabel* goldIcon() {
 UpdateBanner::UpdateBanner(Updater& updater, QWidget* parent)
     : QWidget(parent),
       _updater(updater),
-      _main(new QLabel),
-      _second(new ClampedText({}, {TLV::text(12), colors::body}, 1)),
+      _main(makeText({}, {TLV::text(14, QFont::Bold), colors::ink}, {}, QStringLiteral("updateMainLine"))),
+      _second(new TextBlock({}, {TLV::text(12), colors::body}, {1, Qt::AlignLeft, true})),
       _button(makeButton(QStringLiteral("Update now"), ButtonKind::filled)),
       _bar(new QProgressBar) {
     setObjectName(QStringLiteral("updateBanner"));
@@ -50,16 +42,13 @@ UpdateBanner::UpdateBanner(Updater& updater, QWidget* parent)
     row->addWidget(goldIcon(), 0, Qt::AlignVCenter);
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
-    _main->setFont(TLV::text(14, QFont::Bold));
-    applyTextStyle(_main, {_main->font(), colors::ink});
     text->addWidget(_main);
     text->addWidget(_second);
     row->addLayout(text, 1);
 
-    _button->setIcon(iconImage(Icon::download, 16, Qt::white));
+    _button->setIcon(iconImage(Icon::download, 16, colors::white));
     _button->setIconSize(QSize(16, 16));
-    _button->setStyleSheet(
-        QStringLiteral("QPushButton { padding: 9px 18px; min-height: 16px; border-radius: 18px; }"));
+    _button->setProperty("tlvSize", QStringLiteral("small"));
     connect(_button, &QPushButton::clicked, &_updater, &Updater::install);
     row->addWidget(_button, 0, Qt::AlignVCenter);
     column->addLayout(row);
@@ -68,9 +57,8 @@ UpdateBanner::UpdateBanner(Updater& updater, QWidget* parent)
     _bar->setTextVisible(false);
     _bar->setRange(0, 1000);
     _bar->setFixedHeight(5);
-    _bar->setStyleSheet(
-        QStringLiteral("QProgressBar { border: none; border-radius: 0; background: #F0E0B0; }"
-                       "QProgressBar::chunk { background: #0F7C74; border-radius: 0; }"));
+    // Square ends, on the strip's own gold (the app style sheet).
+    _bar->setProperty("tlvKind", QStringLiteral("strip"));
     column->addWidget(_bar);
 
     connect(&_updater, &Updater::changed, this, &UpdateBanner::follow);
@@ -98,11 +86,11 @@ void UpdateBanner::follow() {
     _button->setVisible(!downloading);
 
     if (!_updater.error().isEmpty()) {
-        _second->setStyle({TLV::text(12, QFont::DemiBold), colors::error});
+        _second->setTextStyle({TLV::text(12, QFont::DemiBold), colors::error});
         _second->setText(_updater.error());
         _second->show();
     } else if (!_updater.notes().isEmpty() && !downloading) {
-        _second->setStyle({TLV::text(12), colors::body});
+        _second->setTextStyle({TLV::text(12), colors::body});
         _second->setText(_updater.notes());
         _second->setToolTip(_updater.notes());
         _second->show();
@@ -116,8 +104,8 @@ void UpdateBanner::follow() {
 
 void UpdateBanner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), kStrip);
-    painter.fillRect(QRect(0, height() - 1, width(), 1), kStripLine);
+    painter.fillRect(rect(), colors::lightGold);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), colors::lightGoldLine);
 }
 
 }  // namespace tlv

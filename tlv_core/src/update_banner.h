@@ -4,13 +4,12 @@
 
 #include <QWidget>
 
-class QLabel;
 class QProgressBar;
 class QPushButton;
 
 namespace tlv {
 
-class ClampedText;
+class TextBlock;
 class Updater;
 
 // The banner's bold line: the offer, the download with its percentage, or the hand-over.
@@ -25,8 +24,8 @@ class UpdateBanner : public QWidget {
 public:
     explicit UpdateBanner(Updater& updater, QWidget* parent = nullptr);
 
-    QLabel* mainLine() const { return _main; }
-    ClampedText* secondLine() const { return _second; }
+    TextBlock* mainLine() const { return _main; }
+    TextBlock* secondLine() const { return _second; }
     QPushButton* updateButton() const { return _button; }
     QProgressBar* progressBar() const { return _bar; }
 
@@ -37,8 +36,8 @@ private:
     void follow();
 
     Updater& _updater;
-    QLabel* _main;
-    ClampedText* _second;
+    TextBlock* _main;
+    TextBlock* _second;
     QPushButton* _button;
     QProgressBar* _bar;
 };

@@ -11,13 +11,13 @@
 #include "session.h"
 #include "theme.h"
 #include "widgets/buttons.h"
-#include "widgets/clamped_text.h"
 #include "widgets/divider.h"
 #include "widgets/empty_state.h"
 #include "widgets/icon_box.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/panel.h"
 #include "widgets/snack_bar.h"
+#include "widgets/text_block.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,11 +68,11 @@ QWidget* documentRow(const Json& document, ClassRulesPage* page) {
 
     auto* text = new QVBoxLayout;
     text->setSpacing(3);
-    text->addWidget(
-        new ClampedText(plainText(member(document, "title")), {TLV::text(15, QFont::Bold), colors::ink}, 2));
-    auto* detail = new ClampedText(withoutBidiControls(plainText(member(document, "file_name"))) +
-                                       QStringLiteral(" · ") + office::_day(member(document, "uploaded_at")),
-                                   {TLV::text(13), colors::muted}, 1);
+    text->addWidget(new TextBlock(plainText(member(document, "title")),
+                                  {TLV::text(15, QFont::Bold), colors::ink}, {2, Qt::AlignLeft, true}));
+    auto* detail = new TextBlock(withoutBidiControls(plainText(member(document, "file_name"))) +
+                                     QStringLiteral(" · ") + office::_day(member(document, "uploaded_at")),
+                                 {TLV::text(13), colors::muted}, {1, Qt::AlignLeft, true});
     detail->setObjectName(QStringLiteral("documentDetail"));
     text->addWidget(detail);
     layout->addLayout(text, 1);

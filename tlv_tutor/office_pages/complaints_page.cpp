@@ -4,24 +4,19 @@
 #include "pages/api_view.h"
 #include "pages/record_rules.h"
 #include "theme.h"
-#include "widgets/clamped_text.h"
 #include "widgets/divider.h"
 #include "widgets/empty_state.h"
 #include "widgets/icon_box.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/panel.h"
-#include "widgets/paragraph.h"
 #include "widgets/tag.h"
+#include "widgets/text_block.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace tlv::tutor {
 namespace {
-
-const QColor kResolved{0x16, 0x65, 0x34};
-const QColor kActiveWarning{0x92, 0x40, 0x0E};
 
 QWidget* complaintBlock(const Json& complaint) {
     auto* block = new QWidget;
@@ -31,8 +26,8 @@ QWidget* complaintBlock(const Json& complaint) {
 
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    head->addWidget(new ClampedText(plainText(member(complaint, "subject")),
-                                    {TLV::text(15, QFont::Bold), colors::ink}, 2),
+    head->addWidget(new TextBlock(plainText(member(complaint, "subject")),
+                                  {TLV::text(15, QFont::Bold), colors::ink}, {2, Qt::AlignLeft, true}),
                     1);
     head->addWidget(new Tag(textField(complaint, "kind_label").value_or(QString()), Tone::grey), 0,
                     Qt::AlignTop);
@@ -44,14 +39,14 @@ QWidget* complaintBlock(const Json& complaint) {
     const QString message = textField(complaint, "message").value_or(QString());
     if (!message.isEmpty())
         column->addWidget(
-            makeParagraph(message, {TLV::text(14), colors::body}, QStringLiteral("complaintMessage")));
+            makeText(message, {TLV::text(14), colors::body}, {}, QStringLiteral("complaintMessage")));
     const QString resolution = textField(complaint, "resolution").value_or(QString());
     if (!resolution.isEmpty())
-        column->addWidget(makeParagraph(QStringLiteral("Resolution: ") + resolution,
-                                        {TLV::text(14, QFont::DemiBold), kResolved},
-                                        QStringLiteral("complaintResolution")));
-    column->addWidget(makeParagraph(office::_day(member(complaint, "created_at")),
-                                    {TLV::text(12), colors::muted}, QStringLiteral("complaintDay")));
+        column->addWidget(makeText(QStringLiteral("Resolution: ") + resolution,
+                                   {TLV::text(14, QFont::DemiBold), toneColors(Tone::green).foreground}, {},
+                                   QStringLiteral("complaintResolution")));
+    column->addWidget(makeText(office::_day(member(complaint, "created_at")), {TLV::text(12), colors::muted},
+                               {}, QStringLiteral("complaintDay")));
     return block;
 }
 
@@ -61,16 +56,17 @@ QWidget* warningRow(const Json& warning) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 12, 0, 12);
     layout->setSpacing(14);
-    auto* icon =
-        new IconBox(Icon::triangleAlert, 24, 0, Qt::transparent, active ? kActiveWarning : colors::muted, 22);
+    auto* icon = new IconBox(Icon::triangleAlert, 24, 0, Qt::transparent,
+                             active ? toneColors(Tone::amber).foreground : colors::muted, 22);
     icon->setObjectName(active ? QStringLiteral("activeWarningIcon") : QStringLiteral("expiredWarningIcon"));
     layout->addWidget(icon, 0, Qt::AlignVCenter);
 
     auto* text = new QVBoxLayout;
     text->setSpacing(3);
-    text->addWidget(
-        new ClampedText(ComplaintsPage::warningTitle(warning), {TLV::text(15, QFont::Bold), colors::ink}, 2));
-    text->addWidget(new ClampedText(ComplaintsPage::warningLine(warning), {TLV::text(13), colors::muted}, 3));
+    text->addWidget(new TextBlock(ComplaintsPage::warningTitle(warning),
+                                  {TLV::text(15, QFont::Bold), colors::ink}, {2, Qt::AlignLeft, true}));
+    text->addWidget(new TextBlock(ComplaintsPage::warningLine(warning), {TLV::text(13), colors::muted},
+                                  {3, Qt::AlignLeft, true}));
     layout->addLayout(text, 1);
     layout->addWidget(active ? new Tag(QStringLiteral("Counts now"), Tone::amber)
                              : new Tag(QStringLiteral("Expired"), Tone::grey),
@@ -110,11 +106,10 @@ QWidget* ComplaintsPage::complaints(const Json& answer) {
 
 QWidget* ComplaintsPage::warnings(const Json& answer) {
     const Json& days = member(answer, "valid_days");
-    auto* note = new QLabel(QStringLiteral("A warning stops counting after ") +
-                            (days.is_null() ? QString::number(kDefaultValidDays) : plainText(days)) +
-                            QStringLiteral(" days"));
-    note->setObjectName(QStringLiteral("validDays"));
-    applyTextStyle(note, {TLV::text(12), colors::muted});
+    auto* note = makeText(QStringLiteral("A warning stops counting after ") +
+                              (days.is_null() ? QString::number(kDefaultValidDays) : plainText(days)) +
+                              QStringLiteral(" days"),
+                          {TLV::text(12), colors::muted}, {2, Qt::AlignRight}, QStringLiteral("validDays"));
 
     const QString title = QStringLiteral("My warnings");
     const QList<const Json*> given = objectsIn(answer, "warnings");

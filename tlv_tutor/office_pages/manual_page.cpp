@@ -2,16 +2,19 @@
 
 #include "pages/api_view.h"
 #include "theme.h"
+#include "widgets/icon_box.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/panel.h"
+#include "widgets/text_block.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace tlv::tutor {
 namespace {
+
+constexpr int kDot = 7;
 
 struct Card {
     QString title;
@@ -48,17 +51,9 @@ const QList<Card>& builtInCards() {
     return cards;
 }
 
-QLabel* paragraph(const QString& text, qreal size) {
-    auto* label = new QLabel;
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    applyTextStyle(label, {TLV::text(size), colors::ink});
-    // Rich text only for the line height; the text itself is escaped and its line breaks kept.
-    QString html = text.toHtmlEscaped();
-    html.replace(u'\n', QStringLiteral("<br>"));
-    label->setText(QStringLiteral("<div style=\"line-height:155%\">%1</div>").arg(html));
-    label->setAccessibleName(text);
-    return label;
+// Unchanged, line breaks and runs of spaces included, at line height 1.55.
+TextBlock* paragraph(const QString& text, qreal size) {
+    return makeText(text, {TLV::text(size), colors::ink, 1.55}, {}, QStringLiteral("manualParagraph"));
 }
 
 QWidget* cardPanel(const Card& card) {
@@ -69,12 +64,14 @@ QWidget* cardPanel(const Card& card) {
     for (const QString& line : card.lines) {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
-        auto* dot = new QLabel;
-        dot->setFixedSize(7, 7);
-        dot->setStyleSheet(QStringLiteral("background: #0F7C74; border-radius: 3px;"));
-        row->addWidget(dot, 0, Qt::AlignTop);
-        row->addSpacing(0);
-        row->addWidget(paragraph(line, 14), 1);
+        TextBlock* text = paragraph(line, 14);
+        // The dot level with the middle of the first line.
+        auto* dotColumn = new QVBoxLayout;
+        dotColumn->setContentsMargins(0, (text->lineHeight() - kDot) / 2, 0, 0);
+        dotColumn->addWidget(new IconBox(kDot, kDot / 2.0, colors::teal));
+        dotColumn->addStretch(1);
+        row->addLayout(dotColumn);
+        row->addWidget(text, 1);
         column->addLayout(row);
     }
     column->addStretch(1);
@@ -125,11 +122,7 @@ QWidget* ManualPage::manualContent(const Json& answer) {
     column->setSpacing(12);
     for (const ManualBlock& block : blocks) {
         if (block.heading) {
-            auto* heading = new QLabel(block.text);
-            heading->setObjectName(QStringLiteral("manualHeading"));
-            heading->setWordWrap(true);
-            applyTextStyle(heading, TLV::display(20));
-            column->addWidget(heading);
+            column->addWidget(makeText(block.text, TLV::display(20), {}, QStringLiteral("manualHeading")));
         } else {
             column->addWidget(paragraph(block.text, 15));
         }

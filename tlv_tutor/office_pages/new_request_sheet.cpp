@@ -9,10 +9,10 @@
 #include "widgets/dropdown.h"
 #include "widgets/notice.h"
 #include "widgets/text_area.h"
+#include "widgets/text_block.h"
 
 #include <memory>
 
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -48,10 +48,8 @@ struct SheetState {
     QPointer<QWidget> layer;
 };
 
-QLabel* caption(const QString& text) {
-    auto* label = new QLabel(text);
-    applyTextStyle(label, {TLV::text(13, QFont::DemiBold), colors::body});
-    return label;
+TextBlock* caption(const QString& text) {
+    return makeText(text, {TLV::text(13, QFont::DemiBold), colors::body});
 }
 
 QWidget* sheetContent(Session& session, const std::shared_ptr<SheetState>& state,
@@ -61,11 +59,9 @@ QWidget* sheetContent(Session& session, const std::shared_ptr<SheetState>& state
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    auto* intro =
-        new QLabel(QStringLiteral("Your request goes to the management team, who will answer it here."));
-    intro->setWordWrap(true);
-    applyTextStyle(intro, {TLV::text(14), colors::body});
-    column->addWidget(intro);
+    column->addWidget(
+        makeText(QStringLiteral("Your request goes to the management team, who will answer it here."),
+                 {TLV::text(14), colors::body}));
     column->addSpacing(10);
 
     column->addWidget(caption(QStringLiteral("What do you need?")));
@@ -82,9 +78,9 @@ QWidget* sheetContent(Session& session, const std::shared_ptr<SheetState>& state
     column->addWidget(caption(QStringLiteral("Details")));
     auto* details = new TextArea(kDetailsMinLines, kDetailsMaxLines);
     details->setObjectName(QStringLiteral("requestDetails"));
-    details->setAccessibleName(QStringLiteral("Details"));
+    details->edit()->setAccessibleName(QStringLiteral("Details"));
     details->setPlainText(state->details);
-    QObject::connect(details, &QPlainTextEdit::textChanged, details,
+    QObject::connect(details, &TextArea::textChanged, details,
                      [state, details] { state->details = details->toPlainText(); });
     column->addWidget(details);
     column->addSpacing(10);

@@ -3,14 +3,13 @@
 #include "office_pages/office_rules.h"
 #include "pages/record_rules.h"
 #include "theme.h"
-#include "widgets/clamped_text.h"
 #include "widgets/divider.h"
 #include "widgets/panel.h"
-#include "widgets/paragraph.h"
+#include "widgets/surface.h"
 #include "widgets/tag.h"
+#include "widgets/text_block.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace tlv::tutor {
@@ -18,15 +17,13 @@ namespace {
 
 // The office's answer in a pale teal box.
 QWidget* replyBox(const QString& reply) {
-    auto* box = new QWidget;
+    auto* box = new Surface(colors::paleTeal, metrics::listBoxRadius);
     box->setObjectName(QStringLiteral("officeReply"));
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#officeReply { background: #E3F4F1; border-radius: 10px; }"));
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(12, 10, 12, 10);
-    layout->addWidget(makeParagraph(QStringLiteral("Office: ") + reply,
-                                    {TLV::text(14, QFont::DemiBold), colors::deepTeal},
-                                    QStringLiteral("officeReplyText")));
+    layout->addWidget(makeText(QStringLiteral("Office: ") + reply,
+                               {TLV::text(14, QFont::DemiBold), colors::deepTeal}, {},
+                               QStringLiteral("officeReplyText")));
     return box;
 }
 
@@ -40,7 +37,8 @@ QWidget* requestBlock(const Json& request) {
     head->setSpacing(8);
     const Json& typeLabel = member(request, "request_type_label");
     const QString title = plainText(typeLabel.is_null() ? member(request, "kind") : typeLabel);
-    head->addWidget(new ClampedText(title, {TLV::text(15, QFont::Bold), colors::ink}, 2), 1);
+    head->addWidget(new TextBlock(title, {TLV::text(15, QFont::Bold), colors::ink}, {2, Qt::AlignLeft, true}),
+                    1);
     head->addWidget(
         new Tag(plainText(member(request, "status_label")), office::_tone(member(request, "status"))), 0,
         Qt::AlignTop);
@@ -48,9 +46,9 @@ QWidget* requestBlock(const Json& request) {
 
     const QString text = textField(request, "text").value_or(QString());
     if (!text.isEmpty())
-        column->addWidget(makeParagraph(text, {TLV::text(14), colors::body}, QStringLiteral("requestText")));
-    column->addWidget(makeParagraph(QStringLiteral("Sent ") + office::_day(member(request, "created_at")),
-                                    {TLV::text(12), colors::muted}, QStringLiteral("requestSent")));
+        column->addWidget(makeText(text, {TLV::text(14), colors::body}, {}, QStringLiteral("requestText")));
+    column->addWidget(makeText(QStringLiteral("Sent ") + office::_day(member(request, "created_at")),
+                               {TLV::text(12), colors::muted}, {}, QStringLiteral("requestSent")));
     const QString reply = textField(request, "reply").value_or(QString());
     if (!reply.isEmpty()) column->addWidget(replyBox(reply));
     return block;
@@ -67,8 +65,7 @@ RequestList::RequestList(const QString& title, const QString& emptyText, const Q
 
     QWidget* content = nullptr;
     if (items.isEmpty()) {
-        content =
-            makeParagraph(emptyText, {TLV::text(14), colors::muted}, QStringLiteral("requestEmptyText"));
+        content = makeText(emptyText, {TLV::text(14), colors::muted}, {}, QStringLiteral("requestEmptyText"));
     } else {
         QList<QWidget*> blocks;
         for (const Json* request : items) blocks << requestBlock(*request);

@@ -2,13 +2,13 @@
 
 #include "pages/api_view.h"
 #include "pages/record_rules.h"
-#include "widgets/clamped_text.h"
 #include "widgets/divider.h"
 #include "widgets/empty_state.h"
 #include "widgets/icon_box.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/panel.h"
 #include "widgets/tag.h"
+#include "widgets/text_block.h"
 
 #include <QHBoxLayout>
 #include <QLocale>
@@ -28,11 +28,11 @@ QWidget* callRow(const Json& call) {
 
     auto* text = new QVBoxLayout;
     text->setSpacing(3);
-    text->addWidget(new ClampedText(plainText(call.value("student", Json())),
-                                    {TLV::text(15, QFont::Bold), colors::ink}, 1));
-    text->addWidget(new ClampedText(CallsPage::callTime(call.value("at", Json())) +
-                                        QStringLiteral(" · Call ") + plainText(call.value("code", Json())),
-                                    {TLV::text(13), colors::muted}, 1));
+    text->addWidget(new TextBlock(plainText(call.value("student", Json())),
+                                  {TLV::text(15, QFont::Bold), colors::ink}, {1, Qt::AlignLeft, true}));
+    text->addWidget(new TextBlock(CallsPage::callTime(call.value("at", Json())) + QStringLiteral(" · Call ") +
+                                      plainText(call.value("code", Json())),
+                                  {TLV::text(13), colors::muted}, {1, Qt::AlignLeft, true}));
     layout->addLayout(text, 1);
 
     auto* outcome = new QVBoxLayout;
@@ -40,7 +40,8 @@ QWidget* callRow(const Json& call) {
     outcome->addWidget(
         new Tag(plainText(call.value("status_label", Json())), _toneFor(call.value("status", Json()))), 0,
         Qt::AlignRight);
-    auto* length = new ClampedText(CallsPage::callLength(call), {TLV::text(12), colors::body}, 1);
+    auto* length =
+        new TextBlock(CallsPage::callLength(call), {TLV::text(12), colors::body}, {1, Qt::AlignLeft, true});
     length->setObjectName(QStringLiteral("callLength"));
     outcome->addWidget(length);
     layout->addLayout(outcome);

@@ -1,5 +1,7 @@
 #include "pages/record_rules.h"
 
+#include "numbers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,8 +21,9 @@ const QLocale& usEnglish() {
 
 QString plainText(const Json& value) {
     if (value.is_string()) return toQString(value.get_ref<const std::string&>());
+    if (value.is_number_unsigned()) return QString::number(value.get<unsigned long long>());
     if (value.is_number_integer()) return QString::number(value.get<long long>());
-    if (value.is_number()) return QString::number(value.get<double>(), 'g', 17);
+    if (value.is_number()) return shortestNumber(value.get<double>());
     return {};
 }
 

@@ -6,13 +6,13 @@
 #include "platform/url_launcher.h"
 #include "session.h"
 #include "widgets/buttons.h"
-#include "widgets/clamped_text.h"
 #include "widgets/divider.h"
 #include "widgets/empty_state.h"
 #include "widgets/initial.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/panel.h"
 #include "widgets/tag.h"
+#include "widgets/text_block.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -33,10 +33,11 @@ QWidget* reportRow(const Json& report, const std::function<void()>& openReports)
 
     auto* text = new QVBoxLayout;
     text->setSpacing(3);
-    text->addWidget(new ClampedText(name, {TLV::text(15, QFont::Bold), colors::ink}, 1));
+    text->addWidget(new TextBlock(name, {TLV::text(15, QFont::Bold), colors::ink}, {1, Qt::AlignLeft, true}));
     const QString comment = textField(report, "qc_comment").value_or(QString());
     if (!comment.isEmpty()) {
-        auto* qc = new ClampedText(QStringLiteral("QC: ") + comment, {TLV::text(12), colors::muted}, 3);
+        auto* qc = new TextBlock(QStringLiteral("QC: ") + comment, {TLV::text(12), colors::muted},
+                                 {3, Qt::AlignLeft, true});
         qc->setObjectName(QStringLiteral("qcComment"));
         text->addWidget(qc);
     }

@@ -3,15 +3,14 @@
 #include "pages/api_view.h"
 #include "pages/record_rules.h"
 #include "theme.h"
-#include "widgets/clamped_text.h"
 #include "widgets/divider.h"
 #include "widgets/empty_state.h"
 #include "widgets/hero_panel.h"
 #include "widgets/notice.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/panel.h"
-#include "widgets/paragraph.h"
 #include "widgets/tag.h"
+#include "widgets/text_block.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,13 +24,12 @@ QWidget* payslipRow(const Json& payslip) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 12, 0, 12);
     layout->setSpacing(14);
-    layout->addWidget(
-        new ClampedText(plainText(member(payslip, "label")), {TLV::text(15, QFont::Bold), colors::ink}, 1), 1,
-        Qt::AlignVCenter);
-    auto* amount = makeParagraph(
-        plainText(member(payslip, "currency")) + QStringLiteral(" ") + money(member(payslip, "net")),
-        {TLV::text(15, QFont::ExtraBold), colors::ink}, QStringLiteral("payslipAmount"));
-    amount->setWordWrap(false);
+    layout->addWidget(new TextBlock(plainText(member(payslip, "label")),
+                                    {TLV::text(15, QFont::Bold), colors::ink}, {1, Qt::AlignLeft, true}),
+                      1, Qt::AlignVCenter);
+    auto* amount =
+        makeText(plainText(member(payslip, "currency")) + QStringLiteral(" ") + money(member(payslip, "net")),
+                 {TLV::text(15, QFont::ExtraBold), colors::ink}, {}, QStringLiteral("payslipAmount"));
     layout->addWidget(amount, 0, Qt::AlignVCenter);
     layout->addWidget(
         new Tag(plainText(member(payslip, "status_label")), _toneFor(member(payslip, "status"))), 0,
@@ -54,21 +52,19 @@ QWidget* SalaryPage::estimate(const Json& answer) {
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(makeParagraph(QStringLiteral("This period so far"),
-                                    {TLV::text(13, QFont::Bold), colors::gold},
-                                    QStringLiteral("heroKicker")));
-    column->addWidget(
-        makeParagraph(plainText(member(figures, "currency")) + QStringLiteral(" ") + money(amount),
-                      TLV::display(40, Qt::white), QStringLiteral("estimateAmount")));
-    column->addWidget(makeParagraph(
+    column->addWidget(makeText(QStringLiteral("This period so far"),
+                               {TLV::text(13, QFont::Bold), colors::gold}, {}, QStringLiteral("heroKicker")));
+    column->addWidget(makeText(plainText(member(figures, "currency")) + QStringLiteral(" ") + money(amount),
+                               TLV::display(40, Qt::white), {}, QStringLiteral("estimateAmount")));
+    column->addWidget(makeText(
         monthOf(member(answer, "month")) + QStringLiteral(" · ") + plainText(member(figures, "classes")) +
             QStringLiteral(" classes · ") + plainText(member(figures, "hours")) + QStringLiteral(" h taught"),
-        {TLV::text(14, QFont::DemiBold), colors::onNavy}, QStringLiteral("estimateLine")));
+        {TLV::text(14, QFont::DemiBold), colors::onNavy}, {}, QStringLiteral("estimateLine")));
     column->addSpacing(4);
     column->addWidget(
-        makeParagraph(QStringLiteral("This grows as more classes are taught, and is final only once the "
-                                     "office generates the salary."),
-                      {TLV::text(12), colors::onNavyMuted}, QStringLiteral("estimateNote")));
+        makeText(QStringLiteral("This grows as more classes are taught, and is final only once the "
+                                "office generates the salary."),
+                 {TLV::text(12), colors::onNavyMuted}, {}, QStringLiteral("estimateNote")));
     return new HeroPanel(body);
 }
 

@@ -4,11 +4,12 @@
 #include "pages/api_view.h"
 #include "pages/record_rules.h"
 #include "theme.h"
-#include "widgets/clamped_text.h"
 #include "widgets/empty_state.h"
 #include "widgets/initial.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/panel.h"
+#include "widgets/text_block.h"
+#include "widgets/text_field.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -29,8 +30,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Qt::white, 2));
-        painter.setBrush(QColor(0x15, 0x80, 0x3D));
+        painter.setPen(QPen(colors::white, 2));
+        painter.setBrush(colors::online);
         painter.drawEllipse(QRectF(1, 1, 12, 12));
     }
 };
@@ -49,7 +50,7 @@ QWidget* avatar(const QString& name, bool online) {
 }
 
 QWidget* line(const QString& text, const TextStyle& style) {
-    return new ClampedText(text, style, 1);
+    return new TextBlock(text, style, {1, Qt::AlignLeft, true});
 }
 
 QWidget* studentCard(const Json& student, const QDateTime& now) {
@@ -80,18 +81,16 @@ QWidget* studentCard(const Json& student, const QDateTime& now) {
 }  // namespace
 
 StudentsPage::StudentsPage(Session& session, std::function<QDateTime()> now, QWidget* parent)
-    : QWidget(parent), _search(new QLineEdit), _now(std::move(now)) {
+    : QWidget(parent), _now(std::move(now)) {
     if (!_now) _now = [] { return QDateTime::currentDateTimeUtc(); };
 
+    auto* searchField = new TextField({});
+    searchField->setLeadingIcon(Icon::search);
+    _search = searchField->edit();
     _search->setObjectName(QStringLiteral("studentSearch"));
+    _search->setFont(TLV::text(14));
     _search->setPlaceholderText(QStringLiteral("Search students…"));
     _search->setAccessibleName(QStringLiteral("Search students"));
-    _search->addAction(iconImage(Icon::search, 18, colors::muted), QLineEdit::LeadingPosition);
-    _search->setStyleSheet(
-        QStringLiteral("#studentSearch { background: white; border: 1px solid #C5CDDD; border-radius: 12px; "
-                       "padding: 11px 10px; "
-                       "font-size: 14px; color: #0F1B3D; } #studentSearch:focus { border: 2px solid #0F7C74; "
-                       "padding: 10px 9px; }"));
 
     _view = new ApiView(
         session, QStringLiteral("/api/teach/students/"),
@@ -105,7 +104,7 @@ StudentsPage::StudentsPage(Session& session, std::function<QDateTime()> now, QWi
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    column->addWidget(_search);
+    column->addWidget(searchField);
     column->addWidget(_view);
 
     auto* layout = new QVBoxLayout(this);

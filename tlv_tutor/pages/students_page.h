@@ -31,7 +31,7 @@ public:
 private:
     QWidget* build(const Json& answer);
 
-    QLineEdit* _search;
+    QLineEdit* _search = nullptr;
     ApiView* _view;
     QString _query;  // the search text in lower case
     std::function<QDateTime()> _now;

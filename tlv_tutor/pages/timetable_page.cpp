@@ -3,10 +3,10 @@
 #include "pages/api_view.h"
 #include "pages/record_rules.h"
 #include "theme.h"
-#include "widgets/clamped_text.h"
 #include "widgets/flow_layout.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/tag.h"
+#include "widgets/text_block.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,6 @@
 namespace tlv::tutor {
 namespace {
 
-const QColor kOffDay{0xF9, 0xFA, 0xFD};
 constexpr int kDayGap = 10;
 
 const QStringList& dayNames() {
@@ -54,14 +53,17 @@ public:
         column->setSpacing(2);
         const QString start = plainText(member(slot, "teacher_start"));
         const QString minutes = plainText(member(slot, "minutes"));
-        auto* time = new ClampedText(start + QStringLiteral(" · ") + minutes + QStringLiteral("m"),
-                                     {TLV::text(12, QFont::Bold), Qt::white}, 2);  // wraps rather than cut
+        auto* time = new TextBlock(start + QStringLiteral(" · ") + minutes + QStringLiteral("m"),
+                                   {TLV::text(12, QFont::Bold), Qt::white},
+                                   {2, Qt::AlignLeft, true});  // wraps rather than cut
         time->setObjectName(QStringLiteral("slotTime"));
         column->addWidget(time);
-        column->addWidget(new ClampedText(plainText(member(slot, "student")), {TLV::text(12), Qt::white}, 1));
-        QColor faint = Qt::white;
+        column->addWidget(new TextBlock(plainText(member(slot, "student")), {TLV::text(12), Qt::white},
+                                        {1, Qt::AlignLeft, true}));
+        QColor faint = colors::white;
         faint.setAlphaF(0.78f);
-        column->addWidget(new ClampedText(plainText(member(slot, "course")), {TLV::text(11), faint}, 1));
+        column->addWidget(new TextBlock(plainText(member(slot, "course")), {TLV::text(11), faint},
+                                        {1, Qt::AlignLeft, true}));
     }
 
 protected:
@@ -102,11 +104,12 @@ DayColumn::DayColumn(const QString& day, bool off, const QList<const Json*>& cla
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 12, 10, 12);
     column->setSpacing(8);
-    auto* heading = new ClampedText(day, {TLV::text(13, QFont::Bold), colors::ink}, 1);
+    auto* heading = new TextBlock(day, {TLV::text(13, QFont::Bold), colors::ink}, {1, Qt::AlignLeft, true});
     heading->setObjectName(QStringLiteral("dayName"));
     column->addWidget(heading);
     if (off) {
-        auto* note = new ClampedText(QStringLiteral("Weekly off"), {TLV::text(12), colors::muted}, 1);
+        auto* note = new TextBlock(QStringLiteral("Weekly off"), {TLV::text(12), colors::muted},
+                                   {1, Qt::AlignLeft, true});
         note->setObjectName(QStringLiteral("weeklyOff"));
         column->addWidget(note);
     }
@@ -118,7 +121,7 @@ void DayColumn::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(colors::line, 1));
-    painter.setBrush(_off ? kOffDay : QColor(Qt::white));
+    painter.setBrush(_off ? colors::offDay : colors::white);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
 }
 

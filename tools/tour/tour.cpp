@@ -23,6 +23,7 @@
 #include "updater.h"
 #include "widgets/notice.h"
 #include "widgets/snack_bar.h"
+#include "widgets/text_area.h"
 #include "widgets/text_field.h"
 
 #include <functional>
@@ -247,13 +248,11 @@ private:
         shell->select(0);
         shell->confirmSignOut();
         settle(120);
-        // The dialog is a window of its own over the app's window.
-        QWidget* dialog = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->isVisible() && top->inherits("QDialog")) dialog = top;
+        // The dialog is a layer inside the app's window, over the shell.
+        auto* dialog = _window->findChild<QWidget*>(QStringLiteral("dialog"));
         check(dialog != nullptr, "open the sign-out dialog");
-        if (dialog) shot(QStringLiteral("60-sign-out-dialog"), dialog);
-        if (dialog) dialog->close();
+        shot(QStringLiteral("60-sign-out-dialog"));
+        if (auto* stay = _window->findChild<QPushButton*>(QStringLiteral("dialogCancel"))) stay->click();
     }
 
     void signInAs(const QString& code, const QString& email) {
@@ -310,7 +309,7 @@ private:
         menu->setCurrentIndex(1);
         emit menu->activated(1);
         layer->content()
-            ->findChild<QPlainTextEdit*>(QStringLiteral("requestDetails"))
+            ->findChild<TextArea*>(QStringLiteral("requestDetails"))
             ->setPlainText(QStringLiteral("Could I have an advance this month? My laptop needs repairing."));
         layer->content()->findChild<QPushButton*>(QStringLiteral("sendRequest"))->click();
         check(waitUntil([&] {

@@ -9,12 +9,13 @@
 #include "widgets/buttons.h"
 #include "widgets/divider.h"
 #include "widgets/flow_layout.h"
+#include "widgets/icon_box.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/panel.h"
 #include "widgets/switch.h"
+#include "widgets/text_block.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -29,25 +30,15 @@ QWidget* describedTitle(const QString& title, const QString& detail) {
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
-    auto* heading = new QLabel(title);
-    applyTextStyle(heading, {TLV::text(15, QFont::Bold), colors::ink});
-    auto* explanation = new QLabel(detail);
-    explanation->setWordWrap(true);
-    applyTextStyle(explanation, {TLV::text(13), colors::muted});
-    column->addWidget(heading);
-    column->addWidget(explanation);
+    column->addWidget(makeText(title, {TLV::text(15, QFont::Bold), colors::ink}));
+    column->addWidget(makeText(detail, {TLV::text(13), colors::muted}));
     return block;
 }
 
-QLabel* leadingIcon(Icon icon) {
-    auto* label = new QLabel(iconGlyph(icon));
-    label->setObjectName(QStringLiteral("settingIcon"));
-    label->setFixedSize(38, 38);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFont(iconFont(18));
-    label->setStyleSheet(
-        QStringLiteral("#settingIcon { background: #E3F4F1; color: #0B5F59; border-radius: 11px; }"));
-    return label;
+IconBox* leadingIcon(Icon icon) {
+    auto* box = new IconBox(icon, 38, metrics::iconBoxRadius, colors::paleTeal, colors::deepTeal, 18);
+    box->setObjectName(QStringLiteral("settingIcon"));
+    return box;
 }
 
 QPushButton* outlinedWithIcon(const QString& text, Icon icon) {
@@ -125,17 +116,12 @@ QWidget* SettingsPage::account() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
 
-    auto* name = new QLabel(_session.name());
-    name->setObjectName(QStringLiteral("accountName"));
-    applyTextStyle(name, {TLV::text(16, QFont::ExtraBold), colors::ink});
-    column->addWidget(name);
+    column->addWidget(makeText(_session.name(), {TLV::text(16, QFont::ExtraBold), colors::ink}, {},
+                               QStringLiteral("accountName")));
     const QString email = _session.me() ? textField(*_session.me(), "email").value_or(QString()) : QString();
     const QString academy = _session.academy() ? _session.academy()->name : QString();
-    auto* where = new QLabel(email + QStringLiteral(" · ") + academy);
-    where->setObjectName(QStringLiteral("accountWhere"));
-    where->setWordWrap(true);
-    applyTextStyle(where, {TLV::text(14), colors::muted});
-    column->addWidget(where);
+    column->addWidget(makeText(email + QStringLiteral(" · ") + academy, {TLV::text(14), colors::muted}, {},
+                               QStringLiteral("accountWhere")));
     column->addSpacing(10);
 
     auto* buttons = new QWidget;

@@ -2,12 +2,13 @@
 
 #include "session.h"
 #include "theme.h"
-#include "widgets/clamped_text.h"
+#include "widgets/icon_box.h"
 #include "widgets/icon_button.h"
 #include "widgets/initial.h"
+#include "widgets/surface.h"
+#include "widgets/text_block.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -15,11 +16,6 @@
 #include <QVBoxLayout>
 
 namespace tlv {
-namespace {
-
-const QColor kHighlight(255, 255, 255, 0x14);  // white at 8 %
-
-}  // namespace
 
 SidebarItem::SidebarItem(const NavItem& item, QWidget* parent) : QAbstractButton(parent), _icon(item.icon) {
     setText(item.label);
@@ -62,9 +58,9 @@ void SidebarItem::paintEvent(QPaintEvent*) {
         painter.fillRect(QRect(0, 0, 3, height()), colors::gold);
         painter.restore();
     }
-    if (_hovered || isDown()) painter.fillPath(shape, kHighlight);
+    if (_hovered || isDown()) painter.fillPath(shape, colors::onNavyHover);
 
-    const QColor ink = _selected ? QColor(Qt::white) : colors::onNavy;
+    const QColor ink = _selected ? colors::white : colors::onNavy;
     painter.setPen(ink);
     painter.setFont(iconFont(18));
     painter.drawText(QRect(12, 0, 18, height()), Qt::AlignCenter, iconGlyph(_icon));
@@ -88,9 +84,8 @@ Sidebar::Sidebar(Session& session, const QList<NavItem>& items, QWidget* parent)
     for (qsizetype i = 0; i < items.size(); ++i) {
         const NavItem& item = items[i];
         if (item.group) {
-            auto* heading = new QLabel(*item.group);
-            heading->setObjectName(QStringLiteral("groupHeading"));
-            applyTextStyle(heading, {TLV::text(12, QFont::DemiBold), colors::onNavyMuted});
+            auto* heading = makeText(*item.group, {TLV::text(12, QFont::DemiBold), colors::onNavyMuted},
+                                     {1, Qt::AlignLeft, true}, QStringLiteral("groupHeading"));
             heading->setContentsMargins(14, 18, 14, 6);
             entries->addWidget(heading);
         }
@@ -107,10 +102,8 @@ Sidebar::Sidebar(Session& session, const QList<NavItem>& items, QWidget* parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(list);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
-                       "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 40); "
-                       "border-radius: 3px; min-height: 24px; }"));
+    // Its scroll bar is drawn for navy by the app style sheet.
+    scroll->setObjectName(QStringLiteral("sidebarEntries"));
     list->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
@@ -126,27 +119,20 @@ QWidget* Sidebar::header(Session& session) {
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(18, 22, 18, 8);
     row->setSpacing(10);
-    auto* mark = new QLabel(iconGlyph(Icon::moon));
+    auto* mark = new IconBox(Icon::moon, 36, 10, colors::navyRaised, colors::gold, 18);
+    mark->setBorder(colors::navyLine);
     mark->setObjectName(QStringLiteral("sidebarMark"));
-    mark->setFixedSize(36, 36);
-    mark->setAlignment(Qt::AlignCenter);
-    mark->setFont(iconFont(18));
-    mark->setStyleSheet(
-        QStringLiteral("#sidebarMark { background: #16264F; border: 1px solid #24386B; border-radius: 10px; "
-                       "color: #E0B84C; }"));
     row->addWidget(mark, 0, Qt::AlignVCenter);
-    auto* name = new ClampedText(session.academy() ? session.academy()->name : QStringLiteral("Tilavo"),
-                                 TLV::display(17, Qt::white), 2);
+    auto* name = new TextBlock(session.academy() ? session.academy()->name : QStringLiteral("Tilavo"),
+                               TLV::display(17, colors::white), {2, Qt::AlignLeft, true});
     name->setObjectName(QStringLiteral("sidebarAcademy"));
     row->addWidget(name, 1);
     return header;
 }
 
 QWidget* Sidebar::accountBlock(Session& session) {
-    auto* block = new QWidget;
+    auto* block = new Surface(colors::navyRaised, 14);
     block->setObjectName(QStringLiteral("accountBlock"));
-    block->setAttribute(Qt::WA_StyledBackground);
-    block->setStyleSheet(QStringLiteral("#accountBlock { background: #16264F; border-radius: 14px; }"));
     auto* row = new QHBoxLayout(block);
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(10);
@@ -154,17 +140,19 @@ QWidget* Sidebar::accountBlock(Session& session) {
 
     auto* text = new QVBoxLayout;
     text->setSpacing(1);
-    auto* name = new ClampedText(session.name(), {TLV::text(14, QFont::Bold), Qt::white}, 1);
+    auto* name =
+        new TextBlock(session.name(), {TLV::text(14, QFont::Bold), colors::white}, {1, Qt::AlignLeft, true});
     name->setObjectName(QStringLiteral("accountName"));
     const QString roleLabel =
         session.me() ? textField(*session.me(), "role_label").value_or(QString()) : QString();
-    auto* role = new ClampedText(roleLabel, {TLV::text(12), colors::onNavyMuted}, 1);
+    auto* role = new TextBlock(roleLabel, {TLV::text(12), colors::onNavyMuted}, {1, Qt::AlignLeft, true});
     role->setObjectName(QStringLiteral("accountRole"));
     text->addWidget(name);
     text->addWidget(role);
     row->addLayout(text, 1);
 
-    _signOut = makeIconButton(Icon::logOut, QStringLiteral("Sign out"), colors::onNavyMuted, kHighlight, 34);
+    _signOut = makeIconButton(Icon::logOut, QStringLiteral("Sign out"), colors::onNavyMuted,
+                              colors::onNavyHover, 34);
     _signOut->setObjectName(QStringLiteral("signOut"));
     connect(_signOut, &QToolButton::clicked, this, &Sidebar::signOutRequested);
     row->addWidget(_signOut, 0, Qt::AlignVCenter);

@@ -1,27 +1,17 @@
 #pragma once
 
 #include "theme.h"
-
-#include <QLabel>
-#include <QVBoxLayout>
+#include "widgets/text_block.h"
 
 namespace tlv::sign_in {
 
 // The heading and explanation that open each sign-in form.
-inline QLabel* formTitle(const QString& text, qreal size) {
-    auto* label = new QLabel(text);
-    label->setObjectName(QStringLiteral("formTitle"));
-    applyTextStyle(label, TLV::display(size));
-    label->setWordWrap(true);
-    return label;
+inline TextBlock* formTitle(const QString& text, qreal size) {
+    return makeText(text, TLV::display(size), {}, QStringLiteral("formTitle"));
 }
 
-inline QLabel* formLead(const QString& text) {
-    auto* label = new QLabel(text);
-    label->setObjectName(QStringLiteral("formLead"));
-    applyTextStyle(label, {TLV::text(15), colors::body});
-    label->setWordWrap(true);
-    return label;
+inline TextBlock* formLead(const QString& text) {
+    return makeText(text, {TLV::text(15), colors::body, 1.45}, {}, QStringLiteral("formLead"));
 }
 
 }  // namespace tlv::sign_in

@@ -76,8 +76,6 @@ QWidget* SignIn::credentialsStep() {
     column->addSpacing(14 - TextField::kTop);
 
     _password->edit()->setEchoMode(QLineEdit::Password);
-    _password->edit()->setStyleSheet(_password->edit()->styleSheet() +
-                                     QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
     _password->edit()->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData |
                                            Qt::ImhNoPredictiveText);
     _password->setLeadingIcon(Icon::lock);

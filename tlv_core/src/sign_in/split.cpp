@@ -3,24 +3,18 @@
 #include "icons.h"
 #include "sign_in/mark.h"
 #include "theme.h"
-#include "widgets/clamped_text.h"
+#include "widgets/centred_column.h"
+#include "widgets/icon_box.h"
+#include "widgets/text_block.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tlv::sign_in {
 namespace {
-
-QLabel* styledLabel(const QString& text, const TextStyle& style) {
-    auto* label = new QLabel(text);
-    applyTextStyle(label, style);
-    label->setWordWrap(true);
-    return label;
-}
 
 QWidget* makeBrandPanel(const QString& title, const QString& tagline, const std::optional<Academy>& academy) {
     auto* panel = new QWidget;
@@ -38,29 +32,25 @@ QWidget* makeBrandPanel(const QString& title, const QString& tagline, const std:
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
     top->addWidget(new Mark(academy));
-    auto* name =
-        new ClampedText(academy ? academy->name : QStringLiteral("Tilavo"), TLV::display(20, Qt::white), 2);
-    name->setObjectName(QStringLiteral("academyName"));
-    top->addWidget(name, 1);
+    top->addWidget(
+        makeText(academy ? academy->name : QStringLiteral("Tilavo"), TLV::display(20, colors::white),
+                 {2, Qt::AlignLeft, true}, QStringLiteral("academyName")),
+        1);
     column->addLayout(top);
     column->addStretch(1);
 
-    column->addWidget(styledLabel(QStringLiteral("Assalamu alaikum."), TLV::display(44, Qt::white)));
+    column->addWidget(makeText(QStringLiteral("Assalamu alaikum."), TLV::display(44, colors::white)));
     column->addSpacing(14);
-    auto* taglineLabel = styledLabel(tagline, {TLV::text(16), colors::onNavy});
-    taglineLabel->setMaximumWidth(420);
-    // Line height 1.5 through the label's rich-text layout.
-    taglineLabel->setText(
-        QStringLiteral("<div style=\"line-height:150%\">%1</div>").arg(tagline.toHtmlEscaped()));
-    column->addWidget(taglineLabel);
+    auto* taglineText =
+        makeText(tagline, {TLV::text(16), colors::onNavy, 1.5}, {}, QStringLiteral("tagline"));
+    taglineText->setMaximumWidth(420);
+    column->addWidget(taglineText);
     column->addStretch(1);
 
     auto* footer = new QHBoxLayout;
     footer->setSpacing(8);
-    auto* icon = new QLabel(iconGlyph(Icon::monitor));
-    applyTextStyle(icon, {iconFont(15), colors::onNavyMuted});
-    footer->addWidget(icon);
-    footer->addWidget(styledLabel(title, {TLV::text(13), colors::onNavyMuted}), 1);
+    footer->addWidget(new IconBox(Icon::monitor, 18, 0, Qt::transparent, colors::onNavyMuted, 15));
+    footer->addWidget(makeText(title, {TLV::text(13), colors::onNavyMuted}), 1);
     column->addLayout(footer);
     return panel;
 }
@@ -90,7 +80,7 @@ Split::Split(const QString& title, const QString& tagline, QWidget* form,
     scroll->setObjectName(QStringLiteral("formArea"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setWidget(new CenteredColumn(form, kFormWidth, 40));
+    scroll->setWidget(new CentredColumn(form, kFormWidth, 40, /*centreVertically=*/true));
     // The page colour shows through the form area at every width.
     scroll->viewport()->setAutoFillBackground(false);
     scroll->widget()->setAutoFillBackground(false);
@@ -101,56 +91,6 @@ Split::Split(const QString& title, const QString& tagline, QWidget* form,
 void Split::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     _brand->setVisible(width() > kBreakpoint);
-}
-
-CenteredColumn::CenteredColumn(QWidget* child, int maxWidth, int padding, QWidget* parent)
-    : QWidget(parent), _child(child), _maxWidth(maxWidth), _padding(padding) {
-    child->setParent(this);
-    child->installEventFilter(this);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
-
-int CenteredColumn::childWidth(int width) const {
-    return qMax(0, qMin(_maxWidth, width - 2 * _padding));
-}
-
-int CenteredColumn::childHeight(int width) const {
-    const int w = childWidth(width);
-    return _child->hasHeightForWidth() ? _child->heightForWidth(w) : _child->sizeHint().height();
-}
-
-int CenteredColumn::heightForWidth(int width) const {
-    return childHeight(width) + 2 * _padding;
-}
-
-QSize CenteredColumn::sizeHint() const {
-    return {_maxWidth + 2 * _padding, heightForWidth(_maxWidth + 2 * _padding)};
-}
-
-QSize CenteredColumn::minimumSizeHint() const {
-    return {0, 0};
-}
-
-void CenteredColumn::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    place();
-}
-
-bool CenteredColumn::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _child && event->type() == QEvent::LayoutRequest) {
-        updateGeometry();
-        place();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void CenteredColumn::place() {
-    const int w = childWidth(width());
-    const int h = childHeight(width());
-    setMinimumHeight(h + 2 * _padding);
-    _child->setGeometry((width() - w) / 2, qMax(_padding, (height() - h) / 2), w, h);
 }
 
 }  // namespace tlv::sign_in

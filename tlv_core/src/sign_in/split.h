@@ -35,30 +35,4 @@ private:
     QWidget* _brand;
 };
 
-// Holds one child at most `maxWidth` wide, centred both ways in the space it gets, and asks for the
-// child's full height so a scroll area around it can scroll.
-class CenteredColumn : public QWidget {
-    Q_OBJECT
-
-public:
-    CenteredColumn(QWidget* child, int maxWidth, int padding, QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    int childWidth(int width) const;
-    int childHeight(int width) const;
-    void place();
-
-    QWidget* _child;
-    int _maxWidth;
-    int _padding;
-};
-
 }  // namespace tlv::sign_in

@@ -35,7 +35,7 @@ void CheckBox::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 4, 4);
     }
     if (hasFocus()) {
-        painter.setPen(QPen(QColor(0x0F, 0x7C, 0x74, 90), 2));
+        painter.setPen(QPen(colors::focusRing, 2));
         painter.drawRoundedRect(box.adjusted(-3, -3, 3, 3), 7, 7);
     }
     painter.setFont(font());

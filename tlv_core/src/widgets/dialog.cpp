@@ -4,19 +4,16 @@
 #include "theme.h"
 #include "widgets/buttons.h"
 #include "widgets/soft_shadow.h"
+#include "widgets/surface.h"
+#include "widgets/text_block.h"
 
 #include <algorithm>
 #include <utility>
 
-#include <QDialog>
-#include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace tlv {
@@ -25,55 +22,25 @@ namespace {
 constexpr int kBoxWidth = 440;
 constexpr int kBoxPadding = 24;
 constexpr int kWindowMargin = 24;
-constexpr qreal kBoxRadius = 18;
-const QColor kScrim(0x0F, 0x1B, 0x3D, 0x59);
-const QColor kShadow(0x0F, 0x1B, 0x3D, 0x40);
 
-class DialogBox : public QWidget {
+// The white box in the middle of a dimmed window, with the question and its buttons.
+class DialogLayer : public Overlay {
 public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(QRectF(rect()), kBoxRadius, kBoxRadius);
-    }
-};
-
-// A frameless see-through dialog laid over its parent's whole window: a dimmed backdrop with the
-// white box in the middle. Covering the window is what lets a click beside the box be seen.
-class MessageDialog : public QDialog {
-public:
-    MessageDialog(QWidget* parent, const QString& title, const QString& text, const QString& cancelLabel,
-                  const QString& confirmLabel, Continuation<bool> done)
-        : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
+    DialogLayer(QWidget* parent, const QString& title, const QString& text, const QString& cancelLabel,
+                const QString& confirmLabel, const QObject* owner, Continuation<bool> done)
+        : Overlay(parent, owner),
           _done(std::move(done)),
-          _box(new DialogBox(this)) {
-        setAttribute(Qt::WA_TranslucentBackground);
+          _box(new Surface(colors::white, metrics::panelRadius)) {
         setObjectName(QStringLiteral("dialog"));
-        setWindowTitle(title);
+        setAccessibleName(title);
+        _box->setParent(this);
         _box->setObjectName(QStringLiteral("dialogBox"));
         auto* column = new QVBoxLayout(_box);
         column->setContentsMargins(kBoxPadding, kBoxPadding, kBoxPadding, kBoxPadding);
         column->setSpacing(0);
-
-        auto* titleLabel = new QLabel(title, _box);
-        titleLabel->setObjectName(QStringLiteral("dialogTitle"));
-        titleLabel->setTextFormat(Qt::PlainText);
-        titleLabel->setWordWrap(true);
-        applyTextStyle(titleLabel, TLV::display(22));
-        column->addWidget(titleLabel);
+        column->addWidget(makeText(title, TLV::display(22), {}, QStringLiteral("dialogTitle")));
         column->addSpacing(10);
-
-        auto* textLabel = new QLabel(text, _box);
-        textLabel->setObjectName(QStringLiteral("dialogText"));
-        textLabel->setTextFormat(Qt::PlainText);
-        textLabel->setWordWrap(true);
-        applyTextStyle(textLabel, {TLV::text(14), colors::body});
-        column->addWidget(textLabel);
+        column->addWidget(makeText(text, {TLV::text(14), colors::body}, {}, QStringLiteral("dialogText")));
         column->addSpacing(24);
 
         auto* buttons = new QHBoxLayout;
@@ -83,90 +50,77 @@ public:
         if (!cancelLabel.isEmpty()) {
             QPushButton* cancel = makeButton(cancelLabel, ButtonKind::text, _box);
             cancel->setObjectName(QStringLiteral("dialogCancel"));
-            cancel->setAutoDefault(false);
-            connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+            connect(cancel, &QPushButton::clicked, this, [this] { answer(false); });
             buttons->addWidget(cancel);
         }
-        QPushButton* confirm = makeButton(confirmLabel, ButtonKind::filled, _box);
-        confirm->setObjectName(QStringLiteral("dialogConfirm"));
-        confirm->setDefault(true);
-        connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
-        buttons->addWidget(confirm);
+        _confirm = makeButton(confirmLabel, ButtonKind::filled, _box);
+        _confirm->setObjectName(QStringLiteral("dialogConfirm"));
+        connect(_confirm, &QPushButton::clicked, this, [this] { answer(true); });
+        buttons->addWidget(_confirm);
         column->addLayout(buttons);
-
-        connect(this, &QDialog::finished, this, [this](int result) {
-            const Continuation<bool> answer = std::exchange(_done, {});
-            answer(result == QDialog::Accepted);
-            deleteLater();
-        });
-        if (parent) parent->window()->installEventFilter(this);
-        cover();
+        placeContent();
     }
 
-    // The receiver went away: close without answering.
-    void drop() {
-        _done = {};
-        reject();
+    void open() {
+        Overlay::open();
+        // Return confirms, as in any dialog; the confirm button has the focus to show it.
+        _confirm->setFocus(Qt::OtherFocusReason);
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (parentWidget() && watched == parentWidget()->window() &&
-            (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-            cover();
-        return QDialog::eventFilter(watched, event);
+    QRect contentRect() const override { return _box->geometry(); }
+
+    void dismiss(bool ownerGone) override {
+        if (ownerGone) _done = {};
+        answer(false);
     }
 
-    void resizeEvent(QResizeEvent* event) override {
-        QDialog::resizeEvent(event);
+    void placeContent() override {
         const int width = std::min(kBoxWidth, std::max(0, this->width() - 2 * kWindowMargin));
         const int height = _box->heightForWidth(width);
         _box->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
     }
 
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
+        Overlay::paintEvent(event);
         QPainter painter(this);
-        if (_covering) painter.fillRect(rect(), kScrim);
-        paintSoftShadow(painter, QRectF(_box->geometry()).adjusted(8, 8, -8, -8).translated(0, 16), kShadow,
-                        40);
+        paintSoftShadow(painter, QRectF(_box->geometry()).adjusted(8, 8, -8, -8).translated(0, 16),
+                        colors::dialogShadow, 40);
     }
 
-    void mousePressEvent(QMouseEvent* event) override {
-        if (!_box->geometry().contains(event->position().toPoint())) {
-            reject();
-            return;
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            // The focused button, or else confirm.
+            auto* focused = qobject_cast<QPushButton*>(focusWidget());
+            if (focused && _box->isAncestorOf(focused)) return focused->click();
+            return answer(true);
         }
-        QDialog::mousePressEvent(event);
+        Overlay::keyPressEvent(event);
     }
 
 private:
-    void cover() {
-        const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
-        _covering = window != nullptr;
-        if (window) {
-            setGeometry(window->geometry());
-            return;
-        }
-        // Without a window to cover, just the box and room for its shadow, centred on the screen.
-        const QSize size(kBoxWidth + 2 * kWindowMargin,
-                         _box->heightForWidth(kBoxWidth) + 2 * kWindowMargin + kWindowMargin);
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        setGeometry(QRect(screen.center() - QPoint(size.width() / 2, size.height() / 2), size));
+    void answer(bool confirmed) {
+        if (_answered) return;
+        _answered = true;
+        hide();
+        deleteLater();
+        const Continuation<bool> done = std::exchange(_done, {});
+        done(confirmed);
     }
 
     Continuation<bool> _done;
-    DialogBox* _box;
-    bool _covering = false;
+    Surface* _box;
+    QPushButton* _confirm = nullptr;
+    bool _answered = false;
 };
 
 }  // namespace
 
-QDialog* showDialog(QWidget* parent, const QString& title, const QString& text, const QString& cancelLabel,
+QWidget* showDialog(QWidget* parent, const QString& title, const QString& text, const QString& cancelLabel,
                     const QString& confirmLabel, const QObject* receiver,
                     std::function<void(bool confirmed)> done) {
-    auto* dialog = new MessageDialog(parent, title, text, cancelLabel, confirmLabel,
-                                     Continuation<bool>(receiver, std::move(done)));
-    if (receiver) QObject::connect(receiver, &QObject::destroyed, dialog, [dialog] { dialog->drop(); });
+    auto* dialog = new DialogLayer(parent, title, text, cancelLabel, confirmLabel, receiver,
+                                   Continuation<bool>(receiver, std::move(done)));
     dialog->open();
     return dialog;
 }

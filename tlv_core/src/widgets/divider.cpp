@@ -1,12 +1,19 @@
 #include "widgets/divider.h"
 
+#include "theme.h"
+
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace tlv {
 
 Divider::Divider(QWidget* parent) : QFrame(parent) {
     setFixedHeight(1);
-    setStyleSheet(QStringLiteral("background: #DFE4EF; border: none;"));
+    setFrameShape(QFrame::NoFrame);
+}
+
+void Divider::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), colors::line);
 }
 
 QWidget* dividedList(const QList<QWidget*>& rows) {

@@ -11,6 +11,9 @@ class Divider : public QFrame {
 
 public:
     explicit Divider(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // `rows` one under another, a divider between each two: the body of a list panel.

@@ -20,13 +20,8 @@ constexpr int kChevronRight = 14;
 Dropdown::Dropdown(QWidget* parent) : QComboBox(parent) {
     setCursor(Qt::PointingHandCursor);
     // A plain list under the field (not the scrolling menu some styles lay over it), with roomy rows.
-    setStyleSheet(
-        QStringLiteral("QComboBox { combobox-popup: 0; }"
-                       "QComboBox QAbstractItemView::item { padding: 8px 10px; border: none; "
-                       "border-radius: 8px;"
-                       " color: #0F1B3D; }"
-                       "QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover {"
-                       " background: #E3F4F1; color: #0B5F59; }"));
+    // The app style sheet draws it (through "tlvKind"), its popup's rows included.
+    setProperty("tlvKind", QStringLiteral("dropdown"));
     // The popup is made by the calls below and picks its kind then, so the sheet must be in force first.
     ensurePolished();
     // The styled delegate lets the style sheet pad and round the popup's rows.
@@ -35,8 +30,6 @@ Dropdown::Dropdown(QWidget* parent) : QComboBox(parent) {
     QWidget* popup = view()->window();
     popup->setWindowFlags(popup->windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     popup->setAttribute(Qt::WA_TranslucentBackground);
-    popup->setStyleSheet(
-        QStringLiteral("QComboBoxPrivateContainer { background: transparent; border: none; }"));
 }
 
 void Dropdown::paintEvent(QPaintEvent*) {

@@ -2,8 +2,8 @@
 
 #include "theme.h"
 #include "widgets/icon_box.h"
+#include "widgets/text_block.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace tlv {
@@ -19,23 +19,13 @@ EmptyState::EmptyState(const QString& title, const QString& subtitle, Icon icon,
     column->addWidget(circle, 0, Qt::AlignHCenter);
     column->addSpacing(12);
 
-    auto* titleLabel = new QLabel(title, this);
-    titleLabel->setObjectName(QStringLiteral("emptyTitle"));
-    titleLabel->setTextFormat(Qt::PlainText);
-    titleLabel->setAlignment(Qt::AlignHCenter);
-    titleLabel->setWordWrap(true);
-    applyTextStyle(titleLabel, {TLV::text(16, QFont::Bold), colors::ink});
-    column->addWidget(titleLabel);
+    column->addWidget(makeText(title, {TLV::text(16, QFont::Bold), colors::ink}, {0, Qt::AlignHCenter},
+                               QStringLiteral("emptyTitle")));
 
     if (!subtitle.isEmpty()) {
         column->addSpacing(4);
-        auto* subtitleLabel = new QLabel(subtitle, this);
-        subtitleLabel->setObjectName(QStringLiteral("emptySubtitle"));
-        subtitleLabel->setTextFormat(Qt::PlainText);
-        subtitleLabel->setAlignment(Qt::AlignHCenter);
-        subtitleLabel->setWordWrap(true);
-        applyTextStyle(subtitleLabel, {TLV::text(14), colors::muted});
-        column->addWidget(subtitleLabel);
+        column->addWidget(makeText(subtitle, {TLV::text(14), colors::muted}, {0, Qt::AlignHCenter},
+                                   QStringLiteral("emptySubtitle")));
     }
 }
 

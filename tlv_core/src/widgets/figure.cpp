@@ -1,9 +1,9 @@
 #include "widgets/figure.h"
 
 #include "widgets/icon_box.h"
+#include "widgets/text_block.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace tlv {
@@ -19,22 +19,17 @@ Figure::Figure(const QString& label, const QString& value, Icon icon, Tone tone,
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(10);
-    _label = new QLabel(label, content);
-    _label->setObjectName(QStringLiteral("figureLabel"));
-    _label->setTextFormat(Qt::PlainText);
-    _label->setWordWrap(true);
-    applyTextStyle(_label, {TLV::text(14, QFont::DemiBold), colors::body});
-    _value = new QLabel(value, content);
-    _value->setObjectName(QStringLiteral("figureValue"));
-    _value->setTextFormat(Qt::PlainText);
-    applyTextStyle(_value, TLV::display(30, valueColor(tone)));
+    _label =
+        makeText(label, {TLV::text(14, QFont::DemiBold), colors::body}, {}, QStringLiteral("figureLabel"));
+    _value = makeText(value, TLV::display(30, valueColor(tone)), {1, Qt::AlignLeft, true},
+                      QStringLiteral("figureValue"));
     texts->addWidget(_label);
     texts->addWidget(_value);
     texts->addStretch(1);
     row->addLayout(texts, 1);
 
     const QColor foreground = toneColors(tone).foreground;
-    auto* box = new IconBox(icon, 38, 11, foreground, Qt::white, 18, content);
+    auto* box = new IconBox(icon, 38, metrics::iconBoxRadius, foreground, colors::white, 18, content);
     box->setObjectName(QStringLiteral("figureIcon"));
     row->addWidget(box, 0, Qt::AlignTop);
 }

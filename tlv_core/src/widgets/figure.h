@@ -6,9 +6,9 @@
 
 #include <QString>
 
-class QLabel;
-
 namespace tlv {
+
+class TextBlock;
 
 // One key number in a panel: a label above the value, and the tone's icon box on the right.
 class Figure : public Panel {
@@ -27,8 +27,8 @@ public:
 
 private:
     Tone _tone;
-    QLabel* _label;
-    QLabel* _value;
+    TextBlock* _label;
+    TextBlock* _value;
 };
 
 }  // namespace tlv

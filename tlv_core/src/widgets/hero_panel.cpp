@@ -13,7 +13,6 @@ namespace tlv {
 namespace {
 
 // The shadow: ink at 40 %, 24 down, blur 50, spread -28.
-const QColor kShadowColor(0x0F, 0x1B, 0x3D, 0x66);
 constexpr qreal kShadowOffset = 24;
 constexpr qreal kShadowBlur = 50;
 constexpr qreal kShadowSpread = -28;
@@ -35,7 +34,7 @@ protected:
         const QRectF box(kShadowSide, 0, width() - 2 * kShadowSide, height() - kShadowBelow);
         const QRectF caster = box.adjusted(-kShadowSpread, -kShadowSpread, kShadowSpread, kShadowSpread)
                                   .translated(0, kShadowOffset);
-        paintSoftShadow(painter, caster, kShadowColor, kShadowBlur);
+        paintSoftShadow(painter, caster, colors::heroShadow, kShadowBlur);
     }
 };
 
@@ -59,6 +58,10 @@ HeroPanel::~HeroPanel() {
     delete _shadow.data();
 }
 
+void HeroPanel::makeShadowHost(QWidget* widget) {
+    widget->setProperty("tlvShadowHost", true);
+}
+
 bool HeroPanel::event(QEvent* event) {
     switch (event->type()) {
         case QEvent::ParentChange:
@@ -66,16 +69,9 @@ bool HeroPanel::event(QEvent* event) {
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            placeShadow();
-            break;
         case QEvent::ShowToParent:
-            if (_shadow) _shadow->show();
-            break;
         case QEvent::HideToParent:
-            if (_shadow) _shadow->hide();
-            break;
-        case QEvent::ZOrderChange:
-            if (_shadow) _shadow->stackUnder(this);
+            placeShadow();
             break;
         default:
             break;
@@ -83,19 +79,59 @@ bool HeroPanel::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+bool HeroPanel::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ParentChange:
+            attachShadow();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            placeShadow();
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QWidget* HeroPanel::shadowHost() const {
+    QWidget* host = nullptr;
+    for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        host = w;
+        if (w->property("tlvShadowHost").toBool()) break;
+    }
+    return host;
+}
+
 void HeroPanel::attachShadow() {
-    QWidget* host = isWindow() ? nullptr : parentWidget();
-    if (_shadow && _shadow->parentWidget() == host) return;
-    delete _shadow.data();
+    QWidget* host = isWindow() ? nullptr : shadowHost();
+    for (const QPointer<QWidget>& ancestor : _watched)
+        if (ancestor) ancestor->removeEventFilter(this);
+    _watched.clear();
+    if (!_shadow || _shadow->parentWidget() != host) {
+        delete _shadow.data();
+        _shadow = host ? new HeroShadow(host) : nullptr;
+    }
     if (!host) return;
-    _shadow = new HeroShadow(host);
+    // Whatever moves or hides a widget between the panel and the host moves or hides the shadow.
+    for (QWidget* w = parentWidget(); w && w != host; w = w->parentWidget()) {
+        w->installEventFilter(this);
+        _watched << w;
+    }
+    _shadow->lower();
     placeShadow();
-    _shadow->stackUnder(this);
-    _shadow->setVisible(!isHidden());
 }
 
 void HeroPanel::placeShadow() {
-    if (_shadow) _shadow->setGeometry(geometry().adjusted(-kShadowSide, 0, kShadowSide, kShadowBelow));
+    if (!_shadow) return;
+    QWidget* host = _shadow->parentWidget();
+    const QRect box(mapTo(host, QPoint(0, 0)), size());
+    _shadow->setGeometry(box.adjusted(-kShadowSide, 0, kShadowSide, kShadowBelow));
+    const bool shown = isVisibleTo(host) && !isHidden();
+    if (shown != _shadow->isVisible()) _shadow->setVisible(shown);
+    if (shown) _shadow->lower();
 }
 
 void HeroPanel::paintEvent(QPaintEvent*) {
@@ -109,9 +145,11 @@ void HeroPanel::paintEvent(QPaintEvent*) {
     // black, so the fade never passes through grey).
     painter.setClipPath(shape);
     QLinearGradient hairline(0, 0, width(), 0);
-    hairline.setColorAt(0, QColor(0xE0, 0xB8, 0x4C, 0));
-    hairline.setColorAt(0.5, QColor(0xE0, 0xB8, 0x4C, 0xB3));
-    hairline.setColorAt(1, QColor(0xE0, 0xB8, 0x4C, 0));
+    QColor clearGold = colors::goldHairline;
+    clearGold.setAlpha(0);
+    hairline.setColorAt(0, clearGold);
+    hairline.setColorAt(0.5, colors::goldHairline);
+    hairline.setColorAt(1, clearGold);
     painter.fillRect(QRectF(0, 0, width(), 1), hairline);
 }
 

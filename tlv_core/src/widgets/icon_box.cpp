@@ -16,6 +16,11 @@ IconBox::IconBox(Icon icon, int side, qreal radius, const QColor& fill, const QC
     setFixedSize(side, side);
 }
 
+IconBox::IconBox(int side, qreal radius, const QColor& fill, QWidget* parent)
+    : QWidget(parent), _side(side), _radius(radius), _fill(fill), _glyphSize(0) {
+    setFixedSize(side, side);
+}
+
 void IconBox::setIcon(Icon icon) {
     _icon = icon;
     update();
@@ -27,15 +32,26 @@ void IconBox::setColors(const QColor& fill, const QColor& glyph) {
     update();
 }
 
+void IconBox::setBorder(const QColor& border) {
+    _border = border;
+    update();
+}
+
 void IconBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
     painter.setBrush(_fill);
-    painter.drawRoundedRect(QRectF(rect()), _radius, _radius);
+    if (_border.isValid()) {
+        painter.setPen(QPen(_border, 1));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), _radius, _radius);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRectF(rect()), _radius, _radius);
+    }
+    if (!_icon) return;
     painter.setPen(_glyph);
     painter.setFont(iconFont(_glyphSize));
-    painter.drawText(rect(), Qt::AlignCenter, iconGlyph(_icon));
+    painter.drawText(rect(), Qt::AlignCenter, iconGlyph(*_icon));
 }
 
 }  // namespace tlv

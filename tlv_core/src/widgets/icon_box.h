@@ -2,6 +2,8 @@
 
 #include "icons.h"
 
+#include <optional>
+
 #include <QColor>
 #include <QWidget>
 
@@ -14,10 +16,14 @@ class IconBox : public QWidget {
 public:
     IconBox(Icon icon, int side, qreal radius, const QColor& fill, const QColor& glyph, int glyphSize,
             QWidget* parent = nullptr);
+    // The box alone, without a glyph (a dot, say).
+    IconBox(int side, qreal radius, const QColor& fill, QWidget* parent = nullptr);
 
-    Icon icon() const { return _icon; }
+    std::optional<Icon> icon() const { return _icon; }
     void setIcon(Icon icon);
     void setColors(const QColor& fill, const QColor& glyph);
+    // A 1 px line around the box.
+    void setBorder(const QColor& border);
 
     QSize sizeHint() const override { return {_side, _side}; }
 
@@ -25,11 +31,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Icon _icon;
+    std::optional<Icon> _icon;
     int _side;
     qreal _radius;
     QColor _fill;
     QColor _glyph;
+    QColor _border;
     int _glyphSize;
 };
 

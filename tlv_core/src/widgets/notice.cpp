@@ -1,28 +1,22 @@
 #include "widgets/notice.h"
 
-#include <QFontMetrics>
+#include "widgets/text_block.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
 namespace tlv {
-namespace {
-
-constexpr qreal kRadius = 14;
-
-}  // namespace
 
 Notice::Notice(const QString& text, Tone tone, std::optional<Icon> icon, QWidget* parent)
-    : QWidget(parent), _tone(tone), _text(new QLabel(text, this)) {
+    : QWidget(parent),
+      _tone(tone),
+      _text(makeText(text, {TLV::text(14, QFont::DemiBold), toneColors(tone).foreground}, {},
+                     QStringLiteral("noticeText"))) {
     const QColor foreground = toneColors(tone).foreground;
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 11, 14, 11);
     row->setSpacing(10);
-
-    _text->setObjectName(QStringLiteral("noticeText"));
-    _text->setWordWrap(true);
-    _text->setTextFormat(Qt::PlainText);
-    applyTextStyle(_text, {TLV::text(14, QFont::DemiBold), foreground});
 
     if (icon) {
         auto* glyph = new QLabel(iconGlyph(*icon), this);
@@ -30,7 +24,7 @@ Notice::Notice(const QString& text, Tone tone, std::optional<Icon> icon, QWidget
         applyTextStyle(glyph, {iconFont(17), foreground});
         glyph->setAlignment(Qt::AlignCenter);
         // As tall as the first text line, so the icon sits level with it when the text wraps.
-        glyph->setFixedSize(17, QFontMetrics(_text->font()).height());
+        glyph->setFixedSize(17, _text->lineHeight());
         row->addWidget(glyph, 0, Qt::AlignTop);
     }
     row->addWidget(_text, 1);
@@ -49,7 +43,7 @@ void Notice::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(toneColors(_tone).background);
-    painter.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+    painter.drawRoundedRect(QRectF(rect()), metrics::noticeRadius, metrics::noticeRadius);
 }
 
 }  // namespace tlv

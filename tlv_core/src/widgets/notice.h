@@ -8,9 +8,9 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
-
 namespace tlv {
+
+class TextBlock;
 
 // A message in a tinted box: an optional icon, then text that wraps.
 class Notice : public QWidget {
@@ -29,7 +29,7 @@ protected:
 
 private:
     Tone _tone;
-    QLabel* _text;
+    TextBlock* _text;
 };
 
 }  // namespace tlv

@@ -4,10 +4,11 @@
 #include <QScrollArea>
 #include <QString>
 
-class QLabel;
 class QVBoxLayout;
 
 namespace tlv {
+
+class TextBlock;
 
 // The frame of every page: a scrolling column, at most `maxWidth` wide and centred, headed by the
 // page title, its subtitle and the page's actions, with the page's own widgets below.
@@ -35,8 +36,8 @@ public:
 private:
     QWidget* _header;
     QWidget* _actions = nullptr;
-    QLabel* _title;
-    QLabel* _subtitle;
+    TextBlock* _title;
+    TextBlock* _subtitle;
     QVBoxLayout* _column;
 };
 

@@ -1,21 +1,16 @@
 #include "widgets/snack_bar.h"
 
 #include "theme.h"
+#include "widgets/text_block.h"
 
 #include <algorithm>
 
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 
 namespace tlv {
-namespace {
-
-constexpr qreal kRadius = 12;
-
-}  // namespace
 
 SnackBarHost* SnackBarHost::of(QWidget* anyWidgetInWindow) {
     QWidget* window = anyWidgetInWindow->window();
@@ -24,14 +19,12 @@ SnackBarHost* SnackBarHost::of(QWidget* anyWidgetInWindow) {
     return new SnackBarHost(window);
 }
 
-SnackBarHost::SnackBarHost(QWidget* window) : QWidget(window), _label(new QLabel(this)) {
+SnackBarHost::SnackBarHost(QWidget* window)
+    : QWidget(window),
+      _label(makeText({}, {TLV::text(14), colors::white}, {}, QStringLiteral("snackBarText"))) {
     setObjectName(QStringLiteral("snackBar"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 14, 16, 14);
-    _label->setObjectName(QStringLiteral("snackBarText"));
-    _label->setTextFormat(Qt::PlainText);
-    _label->setWordWrap(true);
-    applyTextStyle(_label, {TLV::text(14), Qt::white});
     row->addWidget(_label);
 
     _hideTimer.setSingleShot(true);
@@ -57,8 +50,7 @@ void SnackBarHost::place() {
     const int width = std::min(kMaxWidth, window->width() - 2 * kMargin);
     // Short messages get a bar that fits them; long ones wrap at the widest bar.
     const QMargins margins = layout()->contentsMargins();
-    const int wanted =
-        QFontMetrics(_label->font()).horizontalAdvance(_label->text()) + margins.left() + margins.right() + 2;
+    const int wanted = _label->sizeHint().width() + margins.left() + margins.right() + 2;
     const int barWidth = std::max(std::min(width, std::max(wanted, 240)), 0);
     const int barHeight = heightForWidth(barWidth);
     setGeometry((window->width() - barWidth) / 2, window->height() - kMargin - barHeight, barWidth,
@@ -76,7 +68,7 @@ void SnackBarHost::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colors::ink);
-    painter.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+    painter.drawRoundedRect(QRectF(rect()), metrics::snackRadius, metrics::snackRadius);
 }
 
 SnackBarHost* showSnackBar(QWidget* anyWidgetInWindow, const QString& text,

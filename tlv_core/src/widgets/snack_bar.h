@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <QWidget>
 
-class QLabel;
-
 namespace tlv {
+
+class TextBlock;
 
 // The short message floating at the bottom centre of a window. One per window: a new message
 // replaces the one showing. Found in the window as the child named "snackBar".
@@ -39,7 +39,7 @@ private:
     explicit SnackBarHost(QWidget* window);
     void place();
 
-    QLabel* _label;
+    TextBlock* _label;
     QTimer _hideTimer;
     std::chrono::milliseconds _showFor = kShowFor;
 };

@@ -1,5 +1,7 @@
 #include "widgets/tag.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -13,7 +15,7 @@ constexpr int kPaddingY = 4;
 
 Tag::Tag(const QString& label, Tone tone, QWidget* parent) : QWidget(parent), _label(label), _tone(tone) {
     setFont(TLV::text(12, QFont::Bold));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setAccessibleName(label);
 }
 
@@ -21,8 +23,25 @@ void Tag::setLabel(const QString& label) {
     if (label == _label) return;
     _label = label;
     setAccessibleName(label);
+    setToolTip(shownLabel() == _label ? QString() : _label);
     updateGeometry();
     update();
+}
+
+QSize Tag::minimumSizeHint() const {
+    const QFontMetrics metrics(font());
+    const int shortest =
+        std::min(metrics.horizontalAdvance(_label), metrics.horizontalAdvance(QStringLiteral("W…")));
+    return {shortest + 2 * kPaddingX, metrics.height() + 2 * kPaddingY};
+}
+
+QString Tag::shownLabel() const {
+    return QFontMetrics(font()).elidedText(_label, Qt::ElideRight, std::max(0, width() - 2 * kPaddingX));
+}
+
+void Tag::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    setToolTip(shownLabel() == _label ? QString() : _label);
 }
 
 void Tag::setTone(Tone tone) {
@@ -48,7 +67,7 @@ void Tag::paintEvent(QPaintEvent*) {
     painter.setPen(colors.foreground);
     painter.setFont(font());
     painter.drawText(rect().adjusted(kPaddingX, 0, -kPaddingX, 0), Qt::AlignCenter | Qt::TextSingleLine,
-                     _label);
+                     shownLabel());
 }
 
 }  // namespace tlv

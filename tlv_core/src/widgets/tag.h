@@ -19,11 +19,15 @@ public:
     Tone tone() const { return _tone; }
     void setTone(Tone tone);
 
+    // The whole label on one line; given less, the label ends in "…" and shows whole in a tooltip.
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
+    // The label as drawn at the current width.
+    QString shownLabel() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString _label;

@@ -4,49 +4,55 @@
 
 #include <algorithm>
 
+#include <QEvent>
 #include <QTextBlock>
 #include <QTextLayout>
 
 namespace tlv {
-namespace {
 
-constexpr int kPadding = 12;
-
-}  // namespace
-
-TextArea::TextArea(int minLines, int maxLines, QWidget* parent)
-    : QPlainTextEdit(parent), _minLines(minLines), _maxLines(std::max(minLines, maxLines)) {
-    setObjectName(QStringLiteral("textArea"));
-    setFont(TLV::text(14));
-    setTabChangesFocus(true);
-    setStyleSheet(QStringLiteral(
-        "#textArea { background: white; color: #0F1B3D; border: 1px solid #C5CDDD; border-radius: 12px; "
-        "padding: 8px 10px; } #textArea:focus { border: 2px solid #0F7C74; padding: 7px 9px; }"));
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    connect(this, &QPlainTextEdit::textChanged, this, &TextArea::fit);
+TextArea::TextArea(int minLines, int maxLines, const QString& label, QWidget* parent)
+    : FieldFrame(new QPlainTextEdit, label, 0, parent),
+      _edit(qobject_cast<QPlainTextEdit*>(editor())),
+      _minLines(minLines),
+      _maxLines(std::max(minLines, maxLines)) {
+    _edit->setFrameShape(QFrame::NoFrame);
+    _edit->setFont(TLV::text(14));
+    _edit->setTabChangesFocus(true);
+    _edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    _edit->viewport()->setAutoFillBackground(false);
+    _edit->document()->setDocumentMargin(0);
+    _edit->installEventFilter(this);
+    connect(_edit, &QPlainTextEdit::textChanged, this, [this] {
+        fit();
+        editorChanged();
+        emit textChanged();
+    });
     fit();
 }
 
 int TextArea::lineCount() const {
     int lines = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = _edit->document()->begin(); block.isValid(); block = block.next()) {
         const QTextLayout* layout = block.layout();
         lines += layout && layout->lineCount() > 0 ? layout->lineCount() : 1;
     }
     return lines;
 }
 
-void TextArea::resizeEvent(QResizeEvent* event) {
-    QPlainTextEdit::resizeEvent(event);
-    fit();  // a new width can wrap the text onto more or fewer lines
+bool TextArea::eventFilter(QObject* watched, QEvent* event) {
+    // A new width can wrap the text onto more or fewer lines.
+    if (watched == _edit && event->type() == QEvent::Resize) fit();
+    return FieldFrame::eventFilter(watched, event);
 }
 
 void TextArea::fit() {
     const int lines = std::clamp(lineCount(), _minLines, _maxLines);
     if (lines == _shownLines) return;
     _shownLines = lines;
-    const int lineHeight = fontMetrics().lineSpacing();
-    setFixedHeight(lines * lineHeight + 2 * kPadding + int(document()->documentMargin() * 2));
+    const int editorHeight = lines * _edit->fontMetrics().lineSpacing() + 2 * int(_edit->frameWidth()) + 4;
+    _edit->setFixedHeight(editorHeight);
+    // The field is as tall as its box, now, not once the layout gets round to it.
+    setFixedHeight(heightAround(editorHeight));
 }
 
 }  // namespace tlv

@@ -1,58 +1,29 @@
 #pragma once
 
-#include "icons.h"
+#include "widgets/field_frame.h"
 
 #include <QLineEdit>
-#include <QString>
-#include <QWidget>
-
-class QHBoxLayout;
-class QLabel;
-class QVariantAnimation;
 
 namespace tlv {
 
-// An outlined text field whose label rests inside it and floats up onto the outline when the field
-// has focus or text, with an optional leading icon, trailing controls and an error text below.
-class TextField : public QWidget {
+// A one-line text field in the shared field frame, with a floating label (or, without a label, the
+// line edit's own placeholder).
+class TextField : public FieldFrame {
     Q_OBJECT
 
 public:
-    static constexpr int kTop = 8;  // room for the floated label above the outline
-
     explicit TextField(const QString& label, QWidget* parent = nullptr);
 
     QLineEdit* edit() const { return _edit; }
     QString text() const { return _edit->text(); }
-    const QString& label() const { return _label; }
-
-    void setLeadingIcon(Icon icon);
-    void addTrailing(QWidget* control);
-
-    // A non-empty error draws the outline in the error colour and shows the text under the field.
-    void setError(const QString& error);
-    QString error() const;
-
-    bool labelFloats() const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
+    bool editorEmpty() const override { return _edit->text().isEmpty(); }
 
 private:
-    static constexpr int kBoxHeight = 52;
+    TextField(QLineEdit* edit, const QString& label, QWidget* parent);
 
-    void updateFloat();
-    QRectF boxRect() const;
-
-    QString _label;
     QLineEdit* _edit;
-    QHBoxLayout* _row;
-    QLabel* _icon = nullptr;
-    QLabel* _errorText;
-    QVariantAnimation* _float;
-    qreal _floatProgress = 0;
 };
 
 }  // namespace tlv
