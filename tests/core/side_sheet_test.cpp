@@ -2,7 +2,10 @@
 
 #include "wait.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
@@ -114,6 +117,46 @@ TEST_F(SideSheet, RebuildMakesTheContentAgain) {
     test::settle();
     EXPECT_EQ(builds, 2);
     EXPECT_EQ(layer->findChildren<QPushButton*>(QStringLiteral("send")).size(), 1);
+}
+
+// The keyboard stays inside an open sheet: Tab and Shift+Tab go round its own controls and never
+// reach what the layer covers.
+TEST_F(SideSheet, TabStaysInsideTheSheet) {
+    auto* under = new QPushButton(QStringLiteral("Under the layer"), &window);
+    under->show();
+    SideSheetLayer* layer = open();
+    QList<QWidget*> visited;
+    for (int i = 0; i < 8; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        visited << focused;
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    for (int i = 0; i < 8; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    visited << QApplication::focusWidget();
+    for (QWidget* w : visited) EXPECT_TRUE(layer->isAncestorOf(w)) << w->metaObject()->className();
+    EXPECT_GE(QSet<QWidget*>(visited.begin(), visited.end()).size(), 3);  // close, send, again
+    // Something that grabs the focus by itself under the layer does not keep it.
+    under->setFocus();
+    test::settle();
+    EXPECT_TRUE(layer->isAncestorOf(QApplication::focusWidget()));
+}
+
+// A sheet belongs to whoever opened it: when that goes (the page replaced on sign-out), so does
+// the sheet, and nobody is told it closed.
+TEST(SideSheetOwner, GoesWithItsOwner) {
+    QWidget window;
+    window.resize(900, 600);
+    window.show();
+    auto* page = new QWidget(&window);
+    int closings = 0;
+    QPointer<QWidget> layer = showModalSideSheet(
+        page, QStringLiteral("Send a request"), [](const SideSheetControls&) { return new QWidget; }, page,
+        [&closings](const std::optional<QVariant>&) { ++closings; });
+    ASSERT_TRUE(layer);
+    delete page;
+    ASSERT_TRUE(test::waitFor([&] { return layer.isNull(); }));
+    EXPECT_EQ(closings, 0);
 }
 
 }  // namespace

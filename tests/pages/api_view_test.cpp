@@ -34,7 +34,8 @@ protected:
         });
         academy.routes().Get("/api/month/", [this](const httplib::Request& request, httplib::Response& r) {
             // Answers slowly enough for a test to look at the view in between.
-            std::this_thread::sleep_for(std::chrono::milliseconds(slowMs.load()));
+            const std::string delay = request.get_param_value("delay");
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay.empty() ? slowMs.load() : std::stoi(delay)));
             r.set_content(Json{{"month", request.get_param_value("m")}}.dump(), "application/json");
         });
         academy.start();
@@ -148,6 +149,19 @@ TEST_F(ApiViewTest, ReloadKeepsTheContentUntilTheNewAnswer) {
     EXPECT_EQ(view.findChild<LoadingRows*>(), nullptr);
     ASSERT_TRUE(test::waitFor([&] { return built == 2; }));
     EXPECT_EQ(requestsTo("/api/month/"), 2);
+}
+
+// An earlier path's answer that arrives after the newest one is not shown.
+TEST_F(ApiViewTest, AnOlderAnswerArrivingLastIsDropped) {
+    ApiView view(*session, QStringLiteral("/api/month/?m=2026-10&delay=600"), labelBuilder());
+    view.show();
+    view.setPath(QStringLiteral("/api/month/?m=2026-11"));
+    ASSERT_TRUE(test::waitFor([&] { return shownText(view) == QStringLiteral("2026-11"); }));
+    // The first request answers now, after the second.
+    ASSERT_TRUE(test::waitFor([&] { return requestsTo("/api/month/") == 2; }, 3s));
+    test::settle();
+    EXPECT_EQ(shownText(view), QStringLiteral("2026-11"));
+    EXPECT_EQ(built, 1);
 }
 
 }  // namespace

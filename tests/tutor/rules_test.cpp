@@ -43,6 +43,7 @@ TEST(RecordRules, ToneFor) {
         {R"("ringing")", Tone::amber}, {R"("returned")", Tone::red},   {R"("declined")", Tone::red},
         {R"("review")", Tone::blue},   {R"("submitted")", Tone::blue}, {R"("Paid")", Tone::grey},
         {R"("open")", Tone::grey},     {"null", Tone::grey},           {"3", Tone::grey},
+        {R"("pending")", Tone::amber}, {R"("draft")", Tone::amber},
     };
     for (const auto& c : cases) EXPECT_EQ(_toneFor(j(c.status)), c.tone) << c.status;
 }
@@ -89,7 +90,8 @@ TEST(OfficeRules, ToneAndDay) {
     } tones[] = {
         {R"("resolved")", Tone::green}, {R"("done")", Tone::green},    {R"("declined")", Tone::red},
         {R"("review")", Tone::amber},   {R"("new")", Tone::amber},     {R"("to_write")", Tone::blue},
-        {"null", Tone::blue},           {R"("Approved")", Tone::blue},
+        {"null", Tone::blue},           {R"("Approved")", Tone::blue},  {R"("pending")", Tone::amber},
+        {R"("open")", Tone::amber},     {R"("paid")", Tone::green},     {R"("rejected")", Tone::red},
     };
     for (const auto& c : tones) EXPECT_EQ(office::_tone(j(c.status)), c.tone) << c.status;
     // "review" is amber here and blue among the record pages.

@@ -3,6 +3,7 @@
 #include "pixels.h"
 #include "theme.h"
 #include "wait.h"
+#include "widgets/page_scaffold.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -90,6 +91,29 @@ TEST(HeroPanel, ShadowFollowsThePanel) {
     EXPECT_EQ(p.page.findChild<QWidget*>(QStringLiteral("heroShadow")), nullptr);
     delete p.hero;
     EXPECT_EQ(other.findChild<QWidget*>(QStringLiteral("heroShadow")), nullptr);
+}
+
+// In a real page the panel sits inside views with no room around it; its shadow is still drawn, on
+// the page's canvas.
+TEST(HeroPanel, ShadowShowsInsideAPageWithNoRoomAroundThePanel) {
+    auto* hero = new HeroPanel(new QLabel(QStringLiteral("This period so far")));
+    auto* tight = new QWidget;  // stands for an ApiView: exactly as big as what it shows
+    auto* inside = new QVBoxLayout(tight);
+    inside->setContentsMargins(0, 0, 0, 0);
+    inside->addWidget(hero);
+    auto* after = new QWidget;
+    after->setFixedHeight(120);
+    PageScaffold page(QStringLiteral("My salary"), {}, {}, {tight, after});
+    test::showAt(page, {900, 600});
+    test::settle();
+
+    const QImage image = test::shot(&page);
+    const QRect box(hero->mapTo(&page, QPoint(0, 0)), hero->size());
+    const QColor under = image.pixelColor(box.center().x(), box.bottom() + 8);
+    EXPECT_LT(under.lightness(), colors::page.lightness() - 10) << under.name().toStdString();
+    const QColor beside = image.pixelColor(box.right() + 6, box.center().y() + 20);
+    EXPECT_LT(beside.lightness(), colors::page.lightness()) << beside.name().toStdString();
+    EXPECT_EQ(image.pixelColor(box.center().x(), box.top() - 4), colors::page);
 }
 
 }  // namespace

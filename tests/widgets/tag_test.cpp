@@ -53,5 +53,18 @@ TEST(Tag, EmptyAndFullTagsAreEquallyTall) {
     EXPECT_LT(empty.sizeHint().width(), full.sizeHint().width());
 }
 
+TEST(Tag, ALongLabelGivenLessRoomEndsInAnEllipsisWithATooltip) {
+    const QString label = QStringLiteral("Waiting for the quality-control team to read this report first");
+    Tag tag(label, Tone::amber);
+    EXPECT_LT(tag.minimumSizeHint().width(), 80);
+    tag.resize(tag.sizeHint());
+    tag.show();
+    EXPECT_EQ(tag.shownLabel(), label);
+    EXPECT_TRUE(tag.toolTip().isEmpty());
+    tag.resize(120, tag.sizeHint().height());
+    EXPECT_TRUE(tag.shownLabel().endsWith(QChar(0x2026)));
+    EXPECT_EQ(tag.toolTip(), label);
+}
+
 }  // namespace
 }  // namespace tlv

@@ -3,26 +3,42 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace tlv {
 
 QString shortestNumber(double value) {
     if (!std::isfinite(value)) return {};
     if (value == 0) return QStringLiteral("0");  // also -0
-    const double magnitude = std::fabs(value);
-    const bool plain = magnitude >= 1e-6 && magnitude < 1e21;
-    std::array<char, 400> text{};
-    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value,
-                                            plain ? std::chars_format::fixed : std::chars_format::scientific);
+    // The shortest digits that read back as the value, as "d.ddde±x"; then written out as a
+    // browser writes numbers.
+    std::array<char, 64> buffer{};
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value), std::chars_format::scientific);
     if (error != std::errc()) return {};
-    QString out = QString::fromLatin1(text.data(), end - text.data());
-    // "1e-07" reads as "1e-7".
-    const qsizetype exponent = out.indexOf(u'e');
-    if (exponent >= 0) {
-        qsizetype digits = exponent + 2;
-        while (digits < out.size() - 1 && out[digits] == u'0') out.remove(digits, 1);
+    const std::string text(buffer.data(), end);
+    const std::size_t e = text.find('e');
+    std::string digits = text.substr(0, e);
+    if (digits.size() > 1) digits.erase(1, 1);  // the point
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    const int count = int(digits.size());
+
+    std::string out = value < 0 ? "-" : "";
+    if (exponent >= 21 || exponent < -6) {
+        out += digits.substr(0, 1);
+        if (count > 1) out += "." + digits.substr(1);
+        out += exponent > 0 ? "e+" : "e-";
+        out += std::to_string(std::abs(exponent));
+    } else if (exponent >= 0) {
+        if (count <= exponent + 1)
+            out += digits + std::string(std::size_t(exponent + 1 - count), '0');
+        else
+            out += digits.substr(0, std::size_t(exponent + 1)) + "." + digits.substr(std::size_t(exponent + 1));
+    } else {
+        out += "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
     }
-    return out;
+    return QString::fromStdString(out);
 }
 
 }  // namespace tlv

@@ -1,6 +1,7 @@
 #include "demo_academy.h"
 
 #include "demo_http.h"
+#include "demo_odd_data.h"
 
 #include <algorithm>
 #include <chrono>
@@ -74,6 +75,13 @@ DemoAcademy::DemoAcademy() : _server(std::make_unique<httplib::Server>()) {
     _server->set_logger([this](const httplib::Request& request, const httplib::Response&) {
         std::lock_guard lock(_mutex);
         ++_answered[request.path];
+    });
+    // Answers are compressed after the handlers run, so the odd data goes in as they reply.
+    _server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+        const bool record =
+            request.path.rfind("/api/teach/", 0) == 0 || request.path.rfind("/api/office/", 0) == 0;
+        tlOddAnswer = _oddData && record;
+        return httplib::Server::HandlerResponse::Unhandled;
     });
     routeLookup();
     routeAccounts();
@@ -386,6 +394,11 @@ void DemoAcademy::routeRedirects() {
 }
 
 void DemoAcademy::routeAdmin() {
+    // Fills every record with the hardest well-typed data ("on=1"), or back to the usual ("on=0").
+    _server->Post("/demo/odd-data", [this](const httplib::Request& request, httplib::Response& response) {
+        setOddData(request.get_param_value("on") == "1");
+        reply(response, 200, {{"odd_data", bool(_oddData)}});
+    });
     // Lets a developer break the update download: "broken" cuts it off halfway, "stall" stops
     // sending halfway and keeps the connection open, "ok" serves it whole again.
     _server->Post("/demo/downloads", [this](const httplib::Request& request, httplib::Response& response) {

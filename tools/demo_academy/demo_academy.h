@@ -60,6 +60,8 @@ public:
     void setBrokenDownloads(bool broken) { _brokenDownloads = broken; }
     // Holds every installer download once this share of it has been sent, until set back to 1.
     void holdDownloadsAt(double share) { _holdAt = share; }
+    // Every record answer filled with the hardest well-typed data (see demo_odd_data.h).
+    void setOddData(bool on) { _oddData = on; }
     // Requests that arrived at the redirect targets on the lookup origin, and with a session token.
     int redirectTargetHits() const { return _redirectTargetHits; }
     int tokensSeenAtRedirectTarget() const { return _tokensAtRedirectTarget; }
@@ -108,6 +110,7 @@ private:
     std::map<std::string, std::vector<OfficeRequest>> _officeRequests;
     std::atomic<bool> _brokenDownloads = false;
     std::atomic<double> _holdAt = 1.0;
+    std::atomic<bool> _oddData = false;
     std::atomic<int> _redirectTargetHits = 0;
     std::atomic<int> _tokensAtRedirectTarget = 0;
 };

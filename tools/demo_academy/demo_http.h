@@ -17,9 +17,13 @@ using Json = nlohmann::ordered_json;
 inline constexpr const char* kNotSignedIn = "Authentication credentials were not provided or are invalid.";
 inline constexpr const char* kNotPermitted = "You do not have permission to perform this action.";
 
+// Set for the request being handled on this thread when its answer is to carry odd data.
+inline thread_local bool tlOddAnswer = false;
+Json oddly(const Json& answer);
+
 inline void reply(httplib::Response& response, int status, const Json& body) {
     response.status = status;
-    response.set_content(body.dump(), "application/json");
+    response.set_content((tlOddAnswer && status == 200 ? oddly(body) : body).dump(), "application/json");
 }
 
 inline std::string trimmed(const std::string& text) {

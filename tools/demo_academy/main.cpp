@@ -10,14 +10,17 @@
 int main(int argc, char** argv) {
     int port = 0;
     bool brokenDownloads = false;
+    bool oddData = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
             port = std::atoi(argv[++i]);
         } else if (arg == "--broken-downloads") {
             brokenDownloads = true;
+        } else if (arg == "--odd-data") {
+            oddData = true;
         } else {
-            std::cerr << "usage: demo_academy [--port N] [--broken-downloads]\n";
+            std::cerr << "usage: demo_academy [--port N] [--broken-downloads] [--odd-data]\n";
             return 2;
         }
     }
@@ -31,6 +34,7 @@ int main(int argc, char** argv) {
 
     demo::DemoAcademy academy;
     academy.setBrokenDownloads(brokenDownloads);
+    academy.setOddData(oddData);
     try {
         academy.start(port);
     } catch (const std::exception& error) {

@@ -80,6 +80,8 @@ bool HeroPanel::event(QEvent* event) {
 }
 
 bool HeroPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (_shadow && watched == _shadow->parentWidget() && event->type() != QEvent::ParentChange)
+        return QWidget::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::ParentChange:
             attachShadow();
@@ -115,8 +117,9 @@ void HeroPanel::attachShadow() {
         _shadow = host ? new HeroShadow(host) : nullptr;
     }
     if (!host) return;
-    // Whatever moves or hides a widget between the panel and the host moves or hides the shadow.
-    for (QWidget* w = parentWidget(); w && w != host; w = w->parentWidget()) {
+    // Whatever moves or hides a widget between the panel and the host moves or hides the shadow; the
+    // host itself is watched too, as it may yet be put into a page that has a better one.
+    for (QWidget* w = parentWidget(); w; w = w == host ? nullptr : w->parentWidget()) {
         w->installEventFilter(this);
         _watched << w;
     }

@@ -36,7 +36,11 @@ QSize Tag::minimumSizeHint() const {
 }
 
 QString Tag::shownLabel() const {
-    return QFontMetrics(font()).elidedText(_label, Qt::ElideRight, std::max(0, width() - 2 * kPaddingX));
+    const QFontMetrics metrics(font());
+    const int room = std::max(0, width() - 2 * kPaddingX);
+    // Measured as the size hint measures it, so a tag given its whole width never elides.
+    if (metrics.horizontalAdvance(_label) <= room) return _label;
+    return metrics.elidedText(_label, Qt::ElideRight, room);
 }
 
 void Tag::resizeEvent(QResizeEvent* event) {

@@ -69,6 +69,7 @@ int TextBlock::lineHeight() const {
 // A line height tighter than the face's own lets the glyphs reach past their line; the block keeps
 // that much room above its first line and below its last.
 int TextBlock::overhang() const {
+    if (_style.lineHeight <= 0) return 0;
     const QFontMetricsF metrics(_style.font);
     return std::max(0, int(std::ceil((metrics.ascent() + metrics.descent() - lineHeight()) / 2)));
 }

@@ -1,0 +1,93 @@
+#include "widgets/text_block.h"
+
+#include "pixels.h"
+#include "wait.h"
+
+#include <QFontMetrics>
+
+#include <gtest/gtest.h>
+
+namespace tlv {
+namespace {
+
+const TextStyle kBody{TLV::text(14), colors::ink};
+
+TEST(TextBlock, AWordWiderThanTheSpaceBreaksInside) {
+    const QString link = QStringLiteral("https://noor.example/") + QString(200, u'x');
+    TextBlock text(QStringLiteral("See ") + link + QStringLiteral(" today"), kBody);
+    const QStringList lines = text.linesAt(200);
+    ASSERT_GT(lines.size(), 3);
+    const QFontMetrics metrics(kBody.font);
+    for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), 200) << line.toStdString();
+    EXPECT_EQ(lines.join(QString()).remove(u' '), (QStringLiteral("See") + link + QStringLiteral("today")));
+    // It never asks for width it is not given.
+    EXPECT_EQ(text.minimumSizeHint().width(), 0);
+    EXPECT_EQ(text.heightForWidth(200), int(lines.size()) * text.lineHeight());
+}
+
+TEST(TextBlock, MarkupIsText) {
+    TextBlock text(QStringLiteral("<b>x</b> &amp; <i>y</i>"), kBody);
+    EXPECT_EQ(text.linesAt(400), QStringList{QStringLiteral("<b>x</b> &amp; <i>y</i>")});
+}
+
+TEST(TextBlock, LineBreaksAndRunsOfSpacesStay) {
+    TextBlock text(QStringLiteral("one   two\nthree\r\n\nfour"), kBody);
+    EXPECT_EQ(text.linesAt(400), QStringList({"one   two", "three", "", "four"}));
+    TextBlock name(QStringLiteral("  Amina \n  Rahman "), kBody, {1, Qt::AlignLeft, true});
+    EXPECT_EQ(name.linesAt(400), QStringList{QStringLiteral("Amina Rahman")});
+}
+
+TEST(TextBlock, ClampedTextEndsInAnEllipsisWithTheWholeInATooltip) {
+    const QString sentence = QStringLiteral("The academy has changed the timetable for the coming week. ").repeated(4);
+    TextBlock text(sentence, kBody, {2});
+    text.resize(220, text.heightForWidth(220));
+    text.show();
+    const QStringList lines = text.linesAt(220);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
+    EXPECT_TRUE(text.elided());
+    EXPECT_EQ(text.toolTip(), sentence);
+
+    text.setText(QStringLiteral("Short."));
+    text.resize(220, text.heightForWidth(220));
+    test::settle();
+    EXPECT_FALSE(text.elided());
+    EXPECT_TRUE(text.toolTip().isEmpty());
+}
+
+TEST(TextBlock, LineHeightIsAMultipleOfTheSize) {
+    const struct {
+        TextStyle style;
+        int line;
+    } cases[] = {
+        {{TLV::text(15), colors::ink, 1.55}, 23},
+        {{TLV::text(15), colors::body, 1.45}, 22},
+        {TLV::display(34), 37},
+        {TLV::display(20), 22},
+    };
+    for (const auto& c : cases) {
+        TextBlock text(QStringLiteral("One\nTwo"), c.style);
+        EXPECT_EQ(text.lineHeight(), c.line);
+        EXPECT_GE(text.heightForWidth(300), 2 * c.line);
+    }
+    EXPECT_EQ(TLV::display(34).lineHeight, 1.1);
+    EXPECT_EQ(TLV::subtitle().lineHeight, 1.45);
+}
+
+TEST(TextBlock, RightToLeftAndEmojiDrawWithoutBoxes) {
+    test::settle();
+    TextBlock text(QStringLiteral("\u0645\u062D\u0645\u062F \u202Eevil\u202C \U0001F600"), {TLV::text(24), colors::ink});
+    test::showAt(text, {300, 60});
+    const QImage image = test::shot(&text);
+    // The emoji comes from a colour face: some pixel is neither grey nor the ink.
+    bool coloured = false;
+    for (int y = 0; y < image.height() && !coloured; ++y)
+        for (int x = 0; x < image.width() && !coloured; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            coloured = c.alpha() == 255 && c.saturation() > 120 && c.value() > 120;
+        }
+    EXPECT_TRUE(coloured) << "no colour emoji was drawn";
+}
+
+}  // namespace
+}  // namespace tlv
