@@ -4,6 +4,7 @@
 #include "platform/url_launcher.h"
 #include "recorders.h"
 #include "session.h"
+#include "side_sheet.h"
 #include "sign_in/academy_code.h"
 #include "sign_in/auth_gate.h"
 #include "sign_in/error_line.h"
@@ -15,6 +16,7 @@
 #include "widgets/text_field.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -188,6 +190,23 @@ TEST_F(SignInScreens, SigningOutShowsAFreshSignInScreen) {
     EXPECT_FALSE(signInForm()->codeStep());
     EXPECT_TRUE(signInForm()->rememberBox()->isChecked());
     EXPECT_TRUE(signInForm()->emailField()->text().isEmpty());
+}
+
+// A sheet open over the shell goes with the shell when the session ends: it never stands over the
+// sign-in screen.
+TEST_F(SignInScreens, AnOpenSheetClosesOnSignOut) {
+    chooseDemo();
+    submitCredentials("amina@noor.example", "bismillah");
+    ASSERT_TRUE(test::waitFor([&] { return gate->state() == AuthGate::State::signedIn; }));
+    auto* shell = find<QLabel>();
+    ASSERT_NE(shell, nullptr);
+    QPointer<QWidget> sheet =
+        showModalSideSheet(shell, QStringLiteral("Send a request"),
+                           [](const SideSheetControls&) { return new QWidget; }, shell, {});
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    ASSERT_TRUE(test::awaitDone([&](QObject* r, auto done) { session->signOut(r, done); }));
+    ASSERT_TRUE(test::waitFor([&] { return sheet.isNull(); }));
+    EXPECT_NE(signInForm(), nullptr);
 }
 
 TEST_F(SignInScreens, RevealButtonTogglesThePassword) {

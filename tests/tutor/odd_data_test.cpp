@@ -27,9 +27,9 @@ namespace {
 
 // The record pages, by their place in the sidebar.
 const std::pair<int, const char*> kRecordPages[] = {
-    {1, "Weekly timetable"}, {2, "My students"}, {3, "Monthly reports"}, {4, "Call history"},
-    {6, "My salary"},        {7, "Requests"},    {8, "Complaints"},      {9, "Class rules"},
-    {10, "Teacher manual"},
+    {1, "Weekly timetable"}, {2, "My students"}, {3, "Monthly reports"},
+    {4, "Call history"},     {6, "My salary"},   {7, "Requests"},
+    {8, "Complaints"},       {9, "Class rules"}, {10, "Teacher manual"},
 };
 
 class OddData : public ::testing::TestWithParam<int> {
@@ -41,7 +41,8 @@ protected:
         shell.select(entry);
         EXPECT_TRUE(test::waitFor([&] {
             const auto views = shell.page()->findChildren<ApiView*>();
-            return std::all_of(views.begin(), views.end(), [](ApiView* v) { return v->result().has_value(); });
+            return std::all_of(views.begin(), views.end(),
+                               [](ApiView* v) { return v->result().has_value(); });
         }));
         test::settle();
         return shell.page()->findChild<PageScaffold*>();
@@ -73,7 +74,13 @@ TEST_P(OddData, EveryRecordPageStaysInsideTheWindowAndPlain) {
         EXPECT_EQ(page->horizontalScrollBar()->maximum(), 0);
         EXPECT_LE(page->widget()->width(), viewport->width());
         for (QWidget* w : page->widget()->findChildren<QWidget*>()) {
-            if (!w->isVisibleTo(viewport) || w->width() == 0) continue;
+            if (!w->isVisibleTo(viewport)) continue;
+            // A text is never squeezed away by its neighbours.
+            if (auto* text = qobject_cast<TextBlock*>(w); text && !text->text().trimmed().isEmpty()) {
+                EXPECT_GE(w->width(), std::min(w->sizeHint().width(), 40))
+                    << text->text().left(40).toStdString();
+            }
+            if (w->width() == 0) continue;
             const QRect area(w->mapTo(viewport, QPoint(0, 0)), w->size());
             EXPECT_LE(area.right(), viewport->width() - 1)
                 << w->metaObject()->className() << " " << w->objectName().toStdString() << " reaches x "
@@ -107,7 +114,9 @@ TEST_P(OddData, EveryRecordPageStaysInsideTheWindowAndPlain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, OddData, ::testing::Values(980, 1280),
-                         [](const ::testing::TestParamInfo<int>& width) { return std::to_string(width.param); });
+                         [](const ::testing::TestParamInfo<int>& width) {
+                             return std::to_string(width.param);
+                         });
 
 }  // namespace
 }  // namespace tlv::tutor

@@ -54,16 +54,22 @@ TEST(Tag, EmptyAndFullTagsAreEquallyTall) {
 }
 
 TEST(Tag, ALongLabelGivenLessRoomEndsInAnEllipsisWithATooltip) {
-    const QString label = QStringLiteral("Waiting for the quality-control team to read this report first");
+    const QString label = QStringLiteral("Waiting for the QC team");
     Tag tag(label, Tone::amber);
     EXPECT_LT(tag.minimumSizeHint().width(), 80);
     tag.resize(tag.sizeHint());
     tag.show();
     EXPECT_EQ(tag.shownLabel(), label);
     EXPECT_TRUE(tag.toolTip().isEmpty());
-    tag.resize(120, tag.sizeHint().height());
+    tag.resize(90, tag.sizeHint().height());
     EXPECT_TRUE(tag.shownLabel().endsWith(QChar(0x2026)));
     EXPECT_EQ(tag.toolTip(), label);
+
+    // A label far longer than a status never asks for more than a status needs.
+    Tag sentence(QStringLiteral("Waiting for the quality-control team of the academy to read this report and "
+                                "approve it before the family can see it"),
+                 Tone::amber);
+    EXPECT_EQ(sentence.sizeHint().width(), Tag::kWidest);
 }
 
 }  // namespace

@@ -81,6 +81,10 @@ DemoAcademy::DemoAcademy() : _server(std::make_unique<httplib::Server>()) {
         const bool record =
             request.path.rfind("/api/teach/", 0) == 0 || request.path.rfind("/api/office/", 0) == 0;
         tlOddAnswer = _oddData && record;
+        const bool account =
+            request.path.rfind("/_allauth/", 0) == 0 || request.path == "/api/academy/verify-code/";
+        if (account && _slowAccounts > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(_slowAccounts.load()));
         return httplib::Server::HandlerResponse::Unhandled;
     });
     routeLookup();

@@ -3,6 +3,7 @@
 #include "demo_data.h"
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -60,6 +61,9 @@ public:
     void setBrokenDownloads(bool broken) { _brokenDownloads = broken; }
     // Holds every installer download once this share of it has been sent, until set back to 1.
     void holdDownloadsAt(double share) { _holdAt = share; }
+    // Answers the academy lookup and the account requests only after this long (0: at once), so
+    // that their busy states can be looked at.
+    void setSlowAccounts(std::chrono::milliseconds delay) { _slowAccounts = int(delay.count()); }
     // Every record answer filled with the hardest well-typed data (see demo_odd_data.h).
     void setOddData(bool on) { _oddData = on; }
     // Requests that arrived at the redirect targets on the lookup origin, and with a session token.
@@ -111,6 +115,7 @@ private:
     std::atomic<bool> _brokenDownloads = false;
     std::atomic<double> _holdAt = 1.0;
     std::atomic<bool> _oddData = false;
+    std::atomic<int> _slowAccounts = 0;
     std::atomic<int> _redirectTargetHits = 0;
     std::atomic<int> _tokensAtRedirectTarget = 0;
 };

@@ -26,9 +26,11 @@
 #include "widgets/text_area.h"
 #include "widgets/text_field.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -85,6 +87,7 @@ public:
         signInScreens();
         shell();
         newTeacherPages();
+        oddDataPages();
         officeActions();
         updateBanner();
         building();
@@ -123,9 +126,20 @@ private:
         return _window->findChild<T*>();
     }
 
+    // Running animations (a floating label, a sheet sliding in) are let finish first, so every
+    // picture shows a state the teacher would rest on.
     void shot(const QString& name, QWidget* widget = nullptr) {
         settle();
         QWidget* target = widget ? widget : _window.get();
+        waitUntil(
+            [&] {
+                const auto animations = target->findChildren<QAbstractAnimation*>();
+                return std::none_of(animations.begin(), animations.end(), [](QAbstractAnimation* a) {
+                    return a->state() == QAbstractAnimation::Running;
+                });
+            },
+            3000);
+        settle(30);
         const QString path = QDir(_dir).filePath(name + QStringLiteral(".png"));
         if (target->grab().save(path)) {
             ++_written;
@@ -159,9 +173,13 @@ private:
         shot(QStringLiteral("02-academy-code"));
         find<sign_in::AcademyCode>()->submit();
         shot(QStringLiteral("03-academy-code-empty-error"));
+        // The academy answers slowly here, so the busy state is what the picture shows.
+        _server.setSlowAccounts(std::chrono::milliseconds(2000));
         typeCode(QStringLiteral("DEMO"));
         shot(QStringLiteral("04-academy-code-busy"));
+        check(!find<sign_in::AcademyCode>()->continueButton()->isEnabled(), "hold the lookup busy");
         check(waitUntil([&] { return find<sign_in::SignIn>() != nullptr; }), "choose DEMO");
+        _server.setSlowAccounts(std::chrono::milliseconds(0));
 
         freshApp();
         restore();
@@ -180,9 +198,12 @@ private:
         auto* form = find<sign_in::SignIn>();
         form->emailField()->edit()->setText(QStringLiteral("amina@noor.example"));
         form->passwordField()->edit()->setText(QStringLiteral("not her password"));
+        _server.setSlowAccounts(std::chrono::milliseconds(2000));
         form->submit();
         shot(QStringLiteral("08-sign-in-busy"));
+        check(!form->signInButton()->isEnabled(), "hold the sign-in busy");
         check(waitUntil([&] { return form->signInButton()->isEnabled(); }), "fail a sign-in");
+        _server.setSlowAccounts(std::chrono::milliseconds(0));
         shot(QStringLiteral("09-sign-in-wrong-password"));
         form->revealButton()->click();
         shot(QStringLiteral("10-sign-in-password-shown"));
@@ -290,6 +311,27 @@ private:
         find<AppShell>()->select(10);
         settle(400);
         shot(QStringLiteral("52-shell-teacher-manual-built-in"));
+    }
+
+    // Every record page filled with the hardest well-typed data, at the narrowest window and the
+    // usual one: everything stays readable and inside the window.
+    void oddDataPages() {
+        signInAs(QStringLiteral("DEMO"), QStringLiteral("amina@noor.example"));
+        _server.setOddData(true);
+        for (const int width : {980, 1280}) {
+            _window->resize(width, 720);
+            int number = width == 980 ? 90 : 100;
+            for (const auto& [index, name] : recordEntries()) {
+                find<AppShell>()->select(index);
+                settle(400);
+                shot(QStringLiteral("%1-odd-%2-%3").arg(number++).arg(width).arg(name));
+            }
+            find<AppShell>()->select(10);
+            settle(400);
+            shot(QStringLiteral("%1-odd-%2-teacher-manual").arg(number).arg(width));
+        }
+        _server.setOddData(false);
+        _window->resize(1280, 720);
     }
 
     // Sending a request (the academy refuses a second advance) and a document that can't be fetched.

@@ -56,7 +56,8 @@ void Tag::setTone(Tone tone) {
 QSize Tag::sizeHint() const {
     // The line height, not the ink, sets the height, so an empty tag is as tall as a full one.
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(_label) + 2 * kPaddingX, metrics.height() + 2 * kPaddingY};
+    const int width = std::min(metrics.horizontalAdvance(_label) + 2 * kPaddingX, kWidest);
+    return {width, metrics.height() + 2 * kPaddingY};
 }
 
 void Tag::paintEvent(QPaintEvent*) {

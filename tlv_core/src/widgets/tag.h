@@ -19,6 +19,10 @@ public:
     Tone tone() const { return _tone; }
     void setTone(Tone tone);
 
+    // A status is a word or two: a longer label never asks for more than this, so the texts beside
+    // it keep their room.
+    static constexpr int kWidest = 260;
+
     // The whole label on one line; given less, the label ends in "…" and shows whole in a tooltip.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
