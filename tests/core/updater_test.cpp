@@ -221,7 +221,12 @@ TEST_F(UpdaterInstall, ASecondInstallWhileDownloadingIsIgnored) {
     updater->install();
     updater->install();
     ASSERT_TRUE(test::waitFor([&] { return settled(); }, 20s));
-    EXPECT_EQ(server.requestsTo("/media/downloads/" + demo::DemoAcademy::kInstallerName), 1);
+    // The server counts a download once it has finished sending it, which may be just after the
+    // client has read it.
+    const std::string installer = "/media/downloads/" + demo::DemoAcademy::kInstallerName;
+    EXPECT_TRUE(test::waitFor([&] { return server.requestsTo(installer) >= 1; }));
+    test::waitFor([] { return false; }, 200ms);
+    EXPECT_EQ(server.requestsTo(installer), 1);
 }
 
 TEST_F(UpdaterInstall, BrokenDownloadFailsAndKeepsTheOffer) {
