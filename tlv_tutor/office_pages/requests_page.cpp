@@ -4,6 +4,7 @@
 #include "office_pages/new_request_sheet.h"
 #include "office_pages/request_list.h"
 #include "pages/api_view.h"
+#include "theme.h"
 #include "widgets/buttons.h"
 #include "widgets/page_scaffold.h"
 
@@ -56,7 +57,7 @@ QWidget* RequestsPage::build(const ApiResult& result) {
 
     QPushButton* send = makeButton(QStringLiteral("Send a request"), ButtonKind::filled);
     send->setObjectName(QStringLiteral("sendARequest"));
-    send->setIcon(iconImage(Icon::send, 16, Qt::white));
+    send->setIcon(iconImage(Icon::send, 16, colors::white));
     // The sheet needs the types of this answer, kept by value: a later answer replaces this content.
     const Json types = member(answer, "types");
     connect(send, &QPushButton::clicked, this, [this, types] { openNewRequest(types); });

@@ -13,7 +13,6 @@
 #include "widgets/text_block.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace tlv::tutor {
@@ -55,7 +54,7 @@ QWidget* SalaryPage::estimate(const Json& answer) {
     column->addWidget(makeText(QStringLiteral("This period so far"),
                                {TLV::text(13, QFont::Bold), colors::gold}, {}, QStringLiteral("heroKicker")));
     column->addWidget(makeText(plainText(member(figures, "currency")) + QStringLiteral(" ") + money(amount),
-                               TLV::display(40, Qt::white), {}, QStringLiteral("estimateAmount")));
+                               TLV::display(40, colors::white), {}, QStringLiteral("estimateAmount")));
     column->addWidget(makeText(
         monthOf(member(answer, "month")) + QStringLiteral(" · ") + plainText(member(figures, "classes")) +
             QStringLiteral(" classes · ") + plainText(member(figures, "hours")) + QStringLiteral(" h taught"),

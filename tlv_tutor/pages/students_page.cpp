@@ -12,7 +12,6 @@
 #include "widgets/text_field.h"
 
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QResizeEvent>

@@ -54,11 +54,11 @@ public:
         const QString start = plainText(member(slot, "teacher_start"));
         const QString minutes = plainText(member(slot, "minutes"));
         auto* time = new TextBlock(start + QStringLiteral(" · ") + minutes + QStringLiteral("m"),
-                                   {TLV::text(12, QFont::Bold), Qt::white},
+                                   {TLV::text(12, QFont::Bold), colors::white},
                                    {2, Qt::AlignLeft, true});  // wraps rather than cut
         time->setObjectName(QStringLiteral("slotTime"));
         column->addWidget(time);
-        column->addWidget(new TextBlock(plainText(member(slot, "student")), {TLV::text(12), Qt::white},
+        column->addWidget(new TextBlock(plainText(member(slot, "student")), {TLV::text(12), colors::white},
                                         {1, Qt::AlignLeft, true}));
         QColor faint = colors::white;
         faint.setAlphaF(0.78f);

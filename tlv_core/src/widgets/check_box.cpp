@@ -28,7 +28,7 @@ void CheckBox::paintEvent(QPaintEvent*) {
     if (isChecked()) {
         painter.fillPath(shape, enabled ? colors::teal : colors::fieldLine);
         painter.setFont(iconFont(14));
-        painter.setPen(Qt::white);
+        painter.setPen(colors::white);
         painter.drawText(box, Qt::AlignCenter, iconGlyph(Icon::check));
     } else {
         painter.setPen(QPen(enabled ? colors::muted : colors::fieldLine, 2));

@@ -46,8 +46,8 @@ HeroPanel::HeroPanel(QWidget* child, QWidget* parent) : QWidget(parent), _child(
     column->setSpacing(0);
     if (child) {
         QPalette palette = child->palette();
-        palette.setColor(QPalette::WindowText, Qt::white);
-        palette.setColor(QPalette::Text, Qt::white);
+        palette.setColor(QPalette::WindowText, colors::white);
+        palette.setColor(QPalette::Text, colors::white);
         child->setPalette(palette);
         column->addWidget(child);
     }

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
-
 namespace tlv {
 
 // A white bordered box around one child, optionally headed by a title with a trailing widget.

@@ -87,7 +87,7 @@ void Switch::paintEvent(QPaintEvent*) {
     const qreal travel = track.width() - 2 * kThumbInset - diameter;
     const QRectF thumb(track.left() + kThumbInset + travel * _position, track.top() + kThumbInset, diameter,
                        diameter);
-    painter.setBrush(Qt::white);
+    painter.setBrush(colors::white);
     painter.drawEllipse(thumb);
 }
 
