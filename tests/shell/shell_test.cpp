@@ -5,6 +5,7 @@
 #include "platform/linux/xdg_autostart.h"
 #include "shell/app_shell.h"
 #include "shell/sidebar.h"
+#include "shell_parts.h"
 #include "signed_in.h"
 #include "teacher_nav.h"
 #include "updater.h"
@@ -53,11 +54,9 @@ protected:
     }
 
     test::SignedIn teacher;
-    QTemporaryDir config;
-    XdgAutostart startAtLogin{QStringLiteral("Tilavo Teacher"), QStringLiteral("/usr/bin/TilavoTeacher"),
-                              config.path()};
-    Desktop desktop{Desktop::Services{&teacher.preferences, nullptr, &startAtLogin, false, [] {}}};
-    Updater updater{Updater::Config{}};
+    test::ShellParts parts{teacher.preferences};
+    Desktop& desktop = parts.desktop;
+    Updater& updater = parts.updater;
 };
 
 TEST_F(ShellTest, TwelveEntriesInThreeGroups) {

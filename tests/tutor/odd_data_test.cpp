@@ -5,6 +5,7 @@
 #include "pages/api_view.h"
 #include "platform/linux/xdg_autostart.h"
 #include "shell/app_shell.h"
+#include "shell_parts.h"
 #include "signed_in.h"
 #include "teacher_nav.h"
 #include "updater.h"
@@ -49,11 +50,9 @@ protected:
     }
 
     test::SignedIn teacher;
-    QTemporaryDir config;
-    XdgAutostart startAtLogin{QStringLiteral("Tilavo Teacher"), QStringLiteral("/usr/bin/TilavoTeacher"),
-                              config.path()};
-    Desktop desktop{Desktop::Services{&teacher.preferences, nullptr, &startAtLogin, false, [] {}}};
-    Updater updater{Updater::Config{}};
+    test::ShellParts parts{teacher.preferences};
+    Desktop& desktop = parts.desktop;
+    Updater& updater = parts.updater;
 };
 
 TEST_P(OddData, EveryRecordPageStaysInsideTheWindowAndPlain) {

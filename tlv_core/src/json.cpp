@@ -1,5 +1,7 @@
 #include "json.h"
 
+#include "json_depth.h"
+
 namespace tlv {
 
 const Json* field(const Json& object, const char* key) {
@@ -38,35 +40,8 @@ bool isTrue(const Json& object, const char* key) {
     return value && value->is_boolean() && value->get<bool>();
 }
 
-namespace {
-
-// The deepest nesting of lists and objects in `text`, counted without recursion; brackets inside
-// strings do not count. Stops counting once past `limit`.
-bool nestsWithin(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 std::optional<Json> parseJson(std::string_view text, int maxDepth) {
-    if (!nestsWithin(text, maxDepth)) return std::nullopt;
+    if (!jsonNestsWithin(text, maxDepth)) return std::nullopt;
     Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded()) return std::nullopt;
     return value;

@@ -2,6 +2,8 @@
 
 // Small helpers shared by the demo academy's route files; not part of the server's interface.
 
+#include "json_depth.h"
+
 #include <chrono>
 #include <ctime>
 #include <optional>
@@ -34,25 +36,8 @@ inline std::string trimmed(const std::string& text) {
 
 // The JSON object of a request body, or nothing when it is not an object.
 inline std::optional<Json> objectBody(const httplib::Request& request) {
-    // Far deeper than any request of the app; deeper bodies are refused before parsing, since
-    // copying and destroying a value recurse once per level.
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < request.body.size(); ++i) {
-        const char c = request.body[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if ((c == '[' || c == '{') && ++depth > 64) {
-            return std::nullopt;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
+    // Far deeper than any request of the app: refused before parsing.
+    if (!tlv::jsonNestsWithin(request.body, 64)) return std::nullopt;
     Json body = Json::parse(request.body, nullptr, false);
     if (body.is_discarded() || !body.is_object()) return std::nullopt;
     return body;

@@ -1,5 +1,7 @@
 #include "widgets/icon_box.h"
 
+#include "widgets/surface.h"
+
 #include <QPainter>
 
 namespace tlv {
@@ -39,15 +41,7 @@ void IconBox::setBorder(const QColor& border) {
 
 void IconBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(_fill);
-    if (_border.isValid()) {
-        painter.setPen(QPen(_border, 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), _radius, _radius);
-    } else {
-        painter.setPen(Qt::NoPen);
-        painter.drawRoundedRect(QRectF(rect()), _radius, _radius);
-    }
+    paintRoundedBox(painter, QRectF(rect()), _fill, _radius, _border);
     if (!_icon) return;
     painter.setPen(_glyph);
     painter.setFont(iconFont(_glyphSize));

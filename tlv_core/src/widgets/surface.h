@@ -3,7 +3,13 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
+
 namespace tlv {
+
+// Fills `rect` with rounded corners and draws a 1 px `border` on whole pixels when it is valid.
+void paintRoundedBox(QPainter& painter, const QRectF& rect, const QColor& fill, qreal radius,
+                     const QColor& border = {});
 
 // A rounded, filled box that holds other widgets: the account block, the office's reply, an error
 // line. An invalid `border` draws none.
