@@ -16,6 +16,7 @@ target_sources(tlv_core PRIVATE
   src/widgets/overlay.cpp
   src/widgets/page_scaffold.cpp
   src/widgets/panel.cpp
+  src/widgets/presence_dot.cpp
   src/widgets/snack_bar.cpp
   src/widgets/soft_shadow.cpp
   src/widgets/surface.cpp

@@ -11,6 +11,7 @@
 #include "pages/students_page.h"
 #include "pages/timetable_page.h"
 #include "pending_page.h"
+#include "today/today_page.h"
 
 namespace tlv::tutor {
 namespace {
@@ -23,7 +24,8 @@ NavItem pending(const QString& label, Icon icon, std::optional<QString> group = 
 
 QList<NavItem> teacherEntries(Session& session, Desktop& desktop) {
     return {
-        pending(QStringLiteral("Today"), Icon::calendarCheck, QStringLiteral("Teaching")),
+        {QStringLiteral("Today"), Icon::calendarCheck,
+         [&session, &desktop] { return new TodayPage(session, desktop); }, QStringLiteral("Teaching")},
         {QStringLiteral("Weekly timetable"), Icon::calendarRange,
          [&session] { return new TimetablePage(session); }, std::nullopt},
         {QStringLiteral("My students"), Icon::users, [&session] { return new StudentsPage(session); },

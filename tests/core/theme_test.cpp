@@ -53,7 +53,7 @@ TEST(Theme, EveryToneHasItsPair) {
 
 TEST(Icons, EveryIconIsInTheIconFont) {
     const QFontMetrics metrics(iconFont(18));
-    for (int i = 0; i <= int(Icon::bookOpen); ++i) {
+    for (int i = 0; i <= int(kLastIcon); ++i) {
         const Icon icon = Icon(i);
         const QString glyph = iconGlyph(icon);
         ASSERT_FALSE(glyph.isEmpty()) << lucideName(icon);

@@ -113,6 +113,44 @@ const char* lucideName(Icon icon) {
             return "square-pen";
         case Icon::bookOpen:
             return "book-open";
+        case Icon::refreshCw:
+            return "refresh-cw";
+        case Icon::play:
+            return "play";
+        case Icon::phoneCall:
+            return "phone-call";
+        case Icon::graduationCap:
+            return "graduation-cap";
+        case Icon::hourglass:
+            return "hourglass";
+        case Icon::video:
+            return "video";
+        case Icon::shield:
+            return "shield";
+        case Icon::circleCheck:
+            return "circle-check";
+        case Icon::coffee:
+            return "coffee";
+        case Icon::chevronLeft:
+            return "chevron-left";
+        case Icon::chevronRight:
+            return "chevron-right";
+        case Icon::mic:
+            return "mic";
+        case Icon::micOff:
+            return "mic-off";
+        case Icon::videoOff:
+            return "video-off";
+        case Icon::monitorUp:
+            return "monitor-up";
+        case Icon::arrowLeftRight:
+            return "arrow-left-right";
+        case Icon::wifiOff:
+            return "wifi-off";
+        case Icon::trash:
+            return "trash-2";
+        case Icon::phoneOff:
+            return "phone-off";
     }
     return "circle";
 }

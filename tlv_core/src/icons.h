@@ -50,7 +50,28 @@ enum class Icon {
     plus,
     squarePen,
     bookOpen,
+    refreshCw,
+    play,
+    phoneCall,
+    graduationCap,
+    hourglass,
+    video,
+    shield,
+    circleCheck,
+    coffee,
+    chevronLeft,
+    chevronRight,
+    mic,
+    micOff,
+    videoOff,
+    monitorUp,
+    arrowLeftRight,
+    wifiOff,
+    trash,
+    phoneOff,
 };
+// The last of the icons above; keep it the last one when adding icons.
+inline constexpr Icon kLastIcon = Icon::phoneOff;
 
 // The Lucide name of an icon ("moon", "eye-off", ...).
 const char* lucideName(Icon icon);

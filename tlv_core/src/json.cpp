@@ -1,6 +1,9 @@
 #include "json.h"
 
 #include "json_depth.h"
+#include "numbers.h"
+
+#include <limits>
 
 namespace tlv {
 
@@ -45,6 +48,25 @@ std::optional<Json> parseJson(std::string_view text, int maxDepth) {
     Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded()) return std::nullopt;
     return value;
+}
+
+QString plainText(const Json& value) {
+    if (value.is_string()) return toQString(value.get_ref<const std::string&>());
+    if (value.is_number_unsigned()) return QString::number(value.get<unsigned long long>());
+    if (value.is_number_integer()) return QString::number(value.get<long long>());
+    if (value.is_number()) return shortestNumber(value.get<double>());
+    return {};
+}
+
+std::optional<long long> integerOf(const Json& value) {
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<unsigned long long>();
+        if (number > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+            return std::nullopt;
+        return static_cast<long long>(number);
+    }
+    if (value.is_number_integer()) return value.get<long long>();
+    return std::nullopt;
 }
 
 std::string dumpJson(const Json& value) {

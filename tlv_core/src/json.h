@@ -46,6 +46,12 @@ inline constexpr int kMaxJsonDepth = 128;
 // Decodes JSON text, or nothing when it is not JSON or nests deeper than `maxDepth`. Never throws.
 std::optional<Json> parseJson(std::string_view text, int maxDepth = kMaxJsonDepth);
 
+// A value shown as text: a string as it is, a number in its shortest exact form, anything else "".
+QString plainText(const Json& value);
+
+// An integer from a JSON integer; nothing for anything else (text, fraction, null, missing).
+std::optional<long long> integerOf(const Json& value);
+
 // Serialises without ever throwing (invalid UTF-8 in strings is replaced).
 std::string dumpJson(const Json& value);
 

@@ -78,7 +78,14 @@ QPushButton[tlvKind="filled"]:pressed { background-color: #0B5F59; }
 QPushButton[tlvKind="gold"] { background-color: #E0B84C; color: #0F1B3D; }
 QPushButton[tlvKind="gold"]:hover { background-color: #D9AD3A; }
 QPushButton[tlvKind="gold"]:pressed { background-color: #C99E2E; }
-QPushButton[tlvKind="filled"]:disabled, QPushButton[tlvKind="gold"]:disabled {
+QPushButton[tlvKind="danger"] { background-color: #991B1B; color: white; border: none; border-radius: 25px;
+           padding: 15px 22px; min-height: 20px; }
+QPushButton[tlvKind="danger"]:hover { background-color: #7F1616; }
+QPushButton[tlvKind="outlinedOnNavy"] { background-color: transparent; color: white; border: 1px solid #AAB4CC;
+           border-radius: 24px; padding: 14px 20px; min-height: 18px; }
+QPushButton[tlvKind="outlinedOnNavy"]:hover { background-color: #16264F; }
+QPushButton[tlvKind="filled"]:disabled, QPushButton[tlvKind="gold"]:disabled,
+QPushButton[tlvKind="danger"]:disabled {
            background-color: #E3E7EF; color: #8C95AA; }
 QPushButton[tlvKind="outlined"] { background-color: transparent; color: #0F1B3D; border: 1px solid #C5CDDD;
            border-radius: 24px; padding: 14px 20px; min-height: 18px; }

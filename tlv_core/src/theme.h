@@ -42,6 +42,10 @@ inline const QColor heroShadow{0x0F, 0x1B, 0x3D, 0x66};    // ink at 40 %
 inline const QColor dialogShadow{0x0F, 0x1B, 0x3D, 0x40};  // ink at 25 %
 inline const QColor goldHairline{0xE0, 0xB8, 0x4C, 0xB3};  // gold at 70 %
 inline const QColor focusRing{0x0F, 0x7C, 0x74, 0x5A};     // teal at 35 %
+inline const QColor coral{0xFF, 0x9C, 0x8A};               // the class clock once time is up
+inline const QColor orange{0xF5, 0xA5, 0x24};              // the class bar near the end
+inline const QColor lightAmber{0xF5, 0xC4, 0x6B};          // "5:00 left" on navy
+inline const QColor trackOnNavy{0xFF, 0xFF, 0xFF, 0x26};   // white at 15 %, a bar's track on navy
 }  // namespace colors
 
 // Corner radii and the inner spacing that recur across the building blocks.

@@ -1,7 +1,5 @@
 #include "pages/record_rules.h"
 
-#include "numbers.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -18,27 +16,6 @@ const QLocale& usEnglish() {
 }
 
 }  // namespace
-
-QString plainText(const Json& value) {
-    if (value.is_string()) return toQString(value.get_ref<const std::string&>());
-    if (value.is_number_unsigned()) return QString::number(value.get<unsigned long long>());
-    if (value.is_number_integer()) return QString::number(value.get<long long>());
-    if (value.is_number()) return shortestNumber(value.get<double>());
-    return {};
-}
-
-QDateTime parseIsoDateTime(const QString& text) {
-    QString iso = text.trimmed();
-    // "2025-03-04 14:30:00" is read like "2025-03-04T14:30:00".
-    static const QRegularExpression spacedTime(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}) (\\d{2}:)"));
-    iso.replace(spacedTime, QStringLiteral("\\1T\\2"));
-    QDateTime parsed = QDateTime::fromString(iso, Qt::ISODateWithMs);
-    if (!parsed.isValid()) {
-        const QDate date = QDate::fromString(iso, Qt::ISODate);
-        if (date.isValid()) parsed = date.startOfDay();
-    }
-    return parsed;
-}
 
 QString _seen(bool online, const Json& lastSeen, const QDateTime& now) {
     if (online) return QStringLiteral("Online now");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dates.h"
 #include "json.h"
 #include "theme.h"
 
@@ -24,12 +25,5 @@ QString money(const Json& value);
 // A date to its month: "March 2025" (the date as written, not moved to local time); text that is
 // not an ISO 8601 date comes back as it is, null as "".
 QString monthOf(const Json& text);
-
-// A value shown as text: a string as it is, a number in its plain form, anything else "".
-QString plainText(const Json& value);
-
-// An ISO 8601 date or date-time as sent by the academy (also with a space before the time);
-// invalid when it does not parse.
-QDateTime parseIsoDateTime(const QString& text);
 
 }  // namespace tlv::tutor

@@ -8,32 +8,17 @@
 #include "widgets/initial.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/panel.h"
+#include "widgets/presence_dot.h"
 #include "widgets/text_block.h"
 #include "widgets/text_field.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
-#include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace tlv::tutor {
 namespace {
-
-// The green "online" dot with its white ring.
-class OnlineDot : public QWidget {
-public:
-    explicit OnlineDot(QWidget* parent) : QWidget(parent) { setFixedSize(14, 14); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(colors::white, 2));
-        painter.setBrush(colors::online);
-        painter.drawEllipse(QRectF(1, 1, 12, 12));
-    }
-};
 
 // The avatar, with the dot over its lower right corner while the student is online.
 QWidget* avatar(const QString& name, bool online) {
@@ -41,9 +26,8 @@ QWidget* avatar(const QString& name, bool online) {
     box->setFixedSize(48, 48);
     new Initial(name, 46, false, box);
     if (online) {
-        auto* dot = new OnlineDot(box);
+        auto* dot = new PresenceDot(14, box);
         dot->move(48 - 14, 48 - 14);
-        dot->setObjectName(QStringLiteral("onlineDot"));
     }
     return box;
 }

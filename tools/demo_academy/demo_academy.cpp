@@ -93,6 +93,7 @@ DemoAcademy::DemoAcademy() : _server(std::make_unique<httplib::Server>()) {
     routeMedia();
     routeDownloads();
     routeRedirects();
+    routeClasses();
     routeRecords();
     routePay();
     routeStanding();
@@ -397,7 +398,73 @@ void DemoAcademy::routeRedirects() {
                  });
 }
 
+void DemoAcademy::routeClasses() {
+    // A teacher's calls and classes are theirs alone, at their own academy.
+    auto teacherKey = [this](const httplib::Request& request, const Account& teacher) {
+        return academyOf(request)->hostLabel + "/" + teacher.email;
+    };
+    auto send = [](httplib::Response& response, const ClassDay::Answer& answer) {
+        reply(response, answer.status, answer.body);
+    };
+    _server->Get("/api/teach/today/", [=, this](const httplib::Request& request,
+                                                httplib::Response& response) {
+        const Account* teacher = teacherOf(request, response);
+        if (!teacher) return;
+        const bool huda = academyOf(request)->hostLabel == "huda";
+        reply(response, 200,
+              _classes.today(teacherKey(request, *teacher), huda, huda ? "Asia/Karachi" : "Europe/London"));
+    });
+    _server->Get("/api/teach/summary/",
+                 [=, this](const httplib::Request& request, httplib::Response& response) {
+                     const Account* teacher = teacherOf(request, response);
+                     if (!teacher) return;
+                     reply(response, 200, _classes.summary(academyOf(request)->hostLabel == "huda"));
+                 });
+    _server->Post(R"(/api/teach/sessions/(\d+)/start/)", [=, this](const httplib::Request& request,
+                                                                   httplib::Response& response) {
+        const Account* teacher = teacherOf(request, response);
+        if (!teacher) return;
+        send(response, _classes.start(teacherKey(request, *teacher), std::stoi(request.matches[1])));
+    });
+    _server->Get(
+        R"(/api/calls/(\d+)/)", [=, this](const httplib::Request& request, httplib::Response& response) {
+            const Account* teacher = teacherOf(request, response);
+            if (!teacher) return;
+            send(response, _classes.call(teacherKey(request, *teacher), std::stoi(request.matches[1])));
+        });
+    _server->Post(R"(/api/calls/(\d+)/(end|declined|ring|page|mistake|heartbeat)/)",
+                  [=, this](const httplib::Request& request, httplib::Response& response) {
+                      const Account* teacher = teacherOf(request, response);
+                      if (!teacher) return;
+                      const Json body = objectBody(request).value_or(Json::object());
+                      send(response, _classes.act(teacherKey(request, *teacher),
+                                                  std::stoi(request.matches[1]), request.matches[2], body));
+                  });
+    _server->Delete(
+        R"(/api/mistakes/(\d+)/)", [=, this](const httplib::Request& request, httplib::Response& response) {
+            const Account* teacher = teacherOf(request, response);
+            if (!teacher) return;
+            if (!_classes.removeMistake(teacherKey(request, *teacher), std::stoi(request.matches[1])))
+                return reply(response, 404, {{"detail", "Not found."}});
+            response.status = 204;
+        });
+}
+
 void DemoAcademy::routeAdmin() {
+    // What the simulated student does when rung: "answers" (after a few seconds), "declines" or
+    // "ignores" (the call is missed).
+    _server->Post("/demo/student", [this](const httplib::Request& request, httplib::Response& response) {
+        const std::string answers = request.get_param_value("answers");
+        if (answers == "answers")
+            _classes.setStudentAnswers(StudentAnswers::answers);
+        else if (answers == "declines")
+            _classes.setStudentAnswers(StudentAnswers::declines);
+        else if (answers == "ignores")
+            _classes.setStudentAnswers(StudentAnswers::ignores);
+        else
+            return reply(response, 400, {{"answers", {"Choose answers, declines or ignores."}}});
+        reply(response, 200, {{"answers", answers}});
+    });
     // Fills every record with the hardest well-typed data ("on=1"), or back to the usual ("on=0").
     _server->Post("/demo/odd-data", [this](const httplib::Request& request, httplib::Response& response) {
         setOddData(request.get_param_value("on") == "1");

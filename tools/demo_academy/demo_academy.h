@@ -1,5 +1,6 @@
 #pragma once
 
+#include "demo_classes.h"
 #include "demo_data.h"
 
 #include <atomic>
@@ -64,6 +65,8 @@ public:
     // Answers the academy lookup and the account requests only after this long (0: at once), so
     // that their busy states can be looked at.
     void setSlowAccounts(std::chrono::milliseconds delay) { _slowAccounts = int(delay.count()); }
+    // Today's classes and their calls, for tests and the tour to steer the simulated student.
+    ClassDay& classes() { return _classes; }
     // Every record answer filled with the hardest well-typed data (see demo_odd_data.h).
     void setOddData(bool on) { _oddData = on; }
     // Requests that arrived at the redirect targets on the lookup origin, and with a session token.
@@ -89,6 +92,7 @@ private:
     void routeMedia();
     void routeDownloads();
     void routeRedirects();
+    void routeClasses();
     void routeRecords();
     void routePay();
     void routeStanding();
@@ -114,6 +118,7 @@ private:
     std::map<std::string, std::vector<OfficeRequest>> _officeRequests;
     std::atomic<bool> _brokenDownloads = false;
     std::atomic<double> _holdAt = 1.0;
+    ClassDay _classes;
     std::atomic<bool> _oddData = false;
     std::atomic<int> _slowAccounts = 0;
     std::atomic<int> _redirectTargetHits = 0;

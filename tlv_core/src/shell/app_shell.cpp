@@ -6,6 +6,7 @@
 #include "widgets/dialog.h"
 
 #include <QHBoxLayout>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace tlv {
@@ -17,7 +18,10 @@ AppShell::AppShell(Session& session, Updater& updater, QList<NavItem> items, QWi
       _sidebar(new Sidebar(session, _items)),
       _pageArea(new QVBoxLayout) {
     setObjectName(QStringLiteral("appShell"));
-    auto* row = new QHBoxLayout(this);
+    _levels = new QStackedLayout(this);
+    auto* frame = new QWidget;
+    _levels->addWidget(frame);
+    auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(_sidebar);
@@ -47,6 +51,19 @@ void AppShell::select(int index) {
     _page = _items[index].builder ? _items[index].builder() : new QWidget;
     _page->setProperty("navIndex", index);
     _pageArea->addWidget(_page);
+}
+
+void AppShell::showAbove(QWidget* page) {
+    if (_above) _above->deleteLater();
+    _above = page;
+    _levels->addWidget(page);
+    _levels->setCurrentWidget(page);
+    // When the page goes, the shell shows again.
+    connect(page, &QObject::destroyed, this, [this] { _levels->setCurrentIndex(0); });
+}
+
+QWidget* AppShell::pageAbove() const {
+    return _above;
 }
 
 void AppShell::confirmSignOut() {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QStackedLayout;
 class QVBoxLayout;
 
 namespace tlv {
@@ -30,11 +31,18 @@ public:
     // Asks "Sign out?" and signs out when the teacher confirms.
     void confirmSignOut();
 
+    // Shows `page` over the whole shell, sidebar included, until the page goes; the shell's own
+    // page stays alive underneath.
+    void showAbove(QWidget* page);
+    QWidget* pageAbove() const;
+
 private:
     Session& _session;
     QList<NavItem> _items;
     Sidebar* _sidebar;
     QVBoxLayout* _pageArea;
+    QStackedLayout* _levels;
+    QPointer<QWidget> _above;
     QPointer<QWidget> _page;
     int _index = -1;
 };

@@ -13,6 +13,10 @@ const char* kindName(ButtonKind kind) {
             return "outlined";
         case ButtonKind::text:
             return "text";
+        case ButtonKind::danger:
+            return "danger";
+        case ButtonKind::outlinedOnNavy:
+            return "outlinedOnNavy";
     }
     return "filled";
 }

@@ -27,7 +27,8 @@ constexpr int kWindowMargin = 24;
 class DialogLayer : public Overlay {
 public:
     DialogLayer(QWidget* parent, const QString& title, const QString& text, const QString& cancelLabel,
-                const QString& confirmLabel, const QObject* owner, Continuation<bool> done)
+                const QString& confirmLabel, ButtonKind confirmKind, const QObject* owner,
+                Continuation<bool> done)
         : Overlay(parent, owner),
           _done(std::move(done)),
           _box(new Surface(colors::white, metrics::panelRadius)) {
@@ -53,7 +54,7 @@ public:
             connect(cancel, &QPushButton::clicked, this, [this] { answer(false); });
             buttons->addWidget(cancel);
         }
-        _confirm = makeButton(confirmLabel, ButtonKind::filled, _box);
+        _confirm = makeButton(confirmLabel, confirmKind, _box);
         _confirm->setObjectName(QStringLiteral("dialogConfirm"));
         connect(_confirm, &QPushButton::clicked, this, [this] { answer(true); });
         buttons->addWidget(_confirm);
@@ -118,8 +119,8 @@ private:
 
 QWidget* showDialog(QWidget* parent, const QString& title, const QString& text, const QString& cancelLabel,
                     const QString& confirmLabel, const QObject* receiver,
-                    std::function<void(bool confirmed)> done) {
-    auto* dialog = new DialogLayer(parent, title, text, cancelLabel, confirmLabel, receiver,
+                    std::function<void(bool confirmed)> done, ButtonKind confirmKind) {
+    auto* dialog = new DialogLayer(parent, title, text, cancelLabel, confirmLabel, confirmKind, receiver,
                                    Continuation<bool>(receiver, std::move(done)));
     dialog->open();
     return dialog;

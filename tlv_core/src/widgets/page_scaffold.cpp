@@ -111,6 +111,11 @@ QString PageScaffold::subtitle() const {
     return _subtitle->text();
 }
 
+void PageScaffold::setTitle(const QString& title) {
+    _title->setText(title);
+    _header->updateGeometry();
+}
+
 void PageScaffold::setSubtitle(const QString& subtitle) {
     _subtitle->setText(subtitle);
     _subtitle->setVisible(!subtitle.isEmpty());

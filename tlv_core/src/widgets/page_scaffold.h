@@ -25,6 +25,7 @@ public:
     QString title() const;
     QString subtitle() const;
     void setSubtitle(const QString& subtitle);
+    void setTitle(const QString& title);
     // Adds a widget below the others.
     void addChild(QWidget* child);
 

@@ -1,0 +1,389 @@
+#include "call/class_room_page.h"
+#include "demo_academy.h"
+#include "fake_clock.h"
+#include "http_server.h"
+#include "recorders.h"
+#include "shell/app_shell.h"
+#include "shell_parts.h"
+#include "signed_in.h"
+#include "teacher_nav.h"
+#include "today/class_row.h"
+#include "today/today_page.h"
+#include "today/today_rules.h"
+#include "wait.h"
+#include "widgets/figure.h"
+#include "widgets/notice.h"
+#include "widgets/page_scaffold.h"
+#include "widgets/snack_bar.h"
+#include "widgets/tag.h"
+#include "widgets/text_block.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace tlv::tutor {
+namespace {
+
+Json j(const std::string& text) {
+    return Json::parse(text);
+}
+
+const QDateTime kNow(QDate(2026, 12, 16), QTime(15, 0), Qt::UTC);
+
+std::string iso(const QDateTime& at) {
+    return at.toUTC().toString(Qt::ISODate).toStdString();
+}
+
+// A class starting `in` from now, as the academy sends it.
+Json item(long long id, std::chrono::seconds in, const char* status = "scheduled", int minutes = 30,
+          Json call = nullptr) {
+    return {{"id", id},
+            {"starts_at", iso(kNow.addSecs(in.count()))},
+            {"minutes", minutes},
+            {"time", "15:00"},
+            {"family_time", "10:00"},
+            {"family_tz", "America/New_York"},
+            {"kind_label", "Hifz"},
+            {"status", status},
+            {"status_label", status},
+            {"student", {{"name", "Yusuf Ali"}, {"course", "Hifz"}, {"online", true}}},
+            {"call", call},
+            {"asked_to_call", nullptr},
+            {"lesson_logged", nullptr}};
+}
+
+TEST(TodayRules, Countdown) {
+    const struct {
+        std::chrono::milliseconds d;
+        const char* text;
+    } cases[] = {{-1s, "now"},           {0s, "0m 00s"},
+                 {5min + 3s, "5m 03s"},  {59min + 59s, "59m 59s"},
+                 {1h, "1h 00m"},         {1h + 5min + 40s, "1h 05m"},
+                 {25h + 3min, "25h 03m"}};
+    for (const auto& c : cases) EXPECT_EQ(today::_countdown(c.d).toStdString(), c.text);
+}
+
+TEST(TodayRules, GreetingsAndCounts) {
+    EXPECT_EQ(today::greeting(11), QStringLiteral("Good morning"));
+    EXPECT_EQ(today::greeting(12), QStringLiteral("Good afternoon"));
+    EXPECT_EQ(today::greeting(16), QStringLiteral("Good afternoon"));
+    EXPECT_EQ(today::greeting(17), QStringLiteral("Good evening"));
+    EXPECT_EQ(today::classCount(0), QStringLiteral("0 classes"));
+    EXPECT_EQ(today::classCount(1), QStringLiteral("1 class"));
+    EXPECT_EQ(today::classCount(3), QStringLiteral("3 classes"));
+    EXPECT_EQ(today::teachingTime(Json(125)), QStringLiteral("2h 5m"));
+    EXPECT_EQ(today::teachingTime(Json("x")), QStringLiteral("0h 0m"));
+    EXPECT_EQ(today::subtitle(QDate(2026, 12, 16), QStringLiteral("America/New_York")),
+              QStringLiteral("Wednesday 16 December · times in America/New York"));
+    EXPECT_EQ(today::subtitle(QDate(2026, 12, 16), {}), QStringLiteral("Wednesday 16 December"));
+    const struct {
+        const char* status;
+        Tone tone;
+    } tones[] = {{"held", Tone::green},     {"completed", Tone::green}, {"cancelled", Tone::grey},
+                 {"scheduled", Tone::teal}, {"missed", Tone::red},      {"absent", Tone::red},
+                 {"in_class", Tone::amber}};
+    for (const auto& t : tones) EXPECT_EQ(today::_tone(Json(t.status)), t.tone) << t.status;
+    EXPECT_EQ(today::_tone(Json()), Tone::amber);
+}
+
+TEST(TodayRules, RemindersInTheirWindowOnly) {
+    const QDateTime now = kNow.toLocalTime();
+    const struct {
+        Json item;
+        bool due;
+    } cases[] = {
+        {item(1, 9min + 59s), true},
+        {item(1, 10min), false},
+        {item(1, 1s), true},
+        {item(1, 0s), false},
+        {item(1, -5min), false},
+        {item(1, 5min, "held"), false},
+        {item(1, 5min, "cancelled"), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(today::reminderDue(c.item, now), c.due) << c.item.dump();
+    Json half = item(1, 0s);
+    half["starts_at"] = iso(kNow.addMSecs(500));
+    EXPECT_FALSE(today::reminderDue(half, now));
+}
+
+TEST(TodayRules, TheNextClass) {
+    const QDateTime now = kNow.toLocalTime();
+    const Json over = item(1, -2h);
+    const Json cancelled = item(2, 20min, "cancelled");
+    const Json ended = item(3, -5min, "scheduled", 30, {{"id", 4}, {"status", "ended"}, {"answered", true}});
+    const Json missed = item(4, -10min, "missed");
+    const Json later = item(5, 2h);
+    EXPECT_EQ(today::_next({&over, &cancelled, &ended, &missed, &later}, now), &missed);
+    EXPECT_EQ(today::_next({&over, &cancelled, &ended, &later}, now), &later);
+    EXPECT_EQ(today::_next({&over, &cancelled}, now), nullptr);
+}
+
+TEST(TodayRules, WhatEachClassOffers) {
+    const QDateTime now = kNow.toLocalTime();
+    const Json ringing = {{"id", 7}, {"status", "ringing"}};
+    const struct {
+        const char* what;
+        Json item;
+        bool rowStarts;
+        bool heroStarts;
+        bool dimmed;
+    } cases[] = {
+        {"in 9 min", item(1, 9min + 59s), true, true, false},
+        {"in 10 min", item(1, 10min + 30s), false, false, false},
+        {"under way", item(1, -5min), true, true, false},
+        {"over", item(1, -40min), false, true, true},
+        {"missed, still on", item(1, -5min, "missed"), false, true, false},
+        {"cancelled", item(1, 5min, "cancelled"), false, true, false},
+        {"ringing after its end", item(1, -40min, "scheduled", 30, ringing), false, true, false},
+        {"has a call", item(1, 5min, "scheduled", 30, {{"id", 7}, {"status", "ended"}}), false, true, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(today::rowStartable(c.item, now), c.rowStarts) << c.what;
+        EXPECT_EQ(today::heroStartable(c.item, now), c.heroStarts) << c.what;
+        EXPECT_EQ(today::dimmed(c.item, now), c.dimmed) << c.what;
+    }
+}
+
+// The Today page against an academy whose day the test writes.
+class TodayAt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.answerMeAsTeacher();
+        server.routes().Get("/api/teach/today/", [this](const httplib::Request&, httplib::Response& r) {
+            std::lock_guard lock(mutex);
+            r.status = todayStatus;
+            r.set_content(todayBody.dump(), "application/json");
+        });
+        server.routes().Get("/api/teach/summary/", [this](const httplib::Request&, httplib::Response& r) {
+            std::lock_guard lock(mutex);
+            r.status = summaryStatus;
+            r.set_content(R"({"month_label":"December","month":{"held":18,"minutes":125,"left":9},
+                              "reports":{"to_write":0}})",
+                          "application/json");
+        });
+        server.start();
+        teacher = std::make_unique<test::RestoredSession>(server.origin());
+    }
+
+    void setDay(Json classes, int status = 200) {
+        std::lock_guard lock(mutex);
+        todayBody = {{"classes", std::move(classes)}, {"teacher", {{"timezone", "Europe/London"}}}};
+        todayStatus = status;
+    }
+
+    TodayPage* show() {
+        page = std::make_unique<TodayPage>(*teacher->session, desktop, clock);
+        page->resize(1100, 900);
+        page->show();
+        return page.get();
+    }
+    int todayRequests() const {
+        int n = 0;
+        for (const auto& r : server.received(0)) n += r.path == "/api/teach/today/";
+        return n;
+    }
+
+    test::HttpServer server;
+    std::mutex mutex;
+    Json todayBody = {{"classes", Json::array()}};
+    int todayStatus = 200;
+    int summaryStatus = 200;
+    std::unique_ptr<test::RestoredSession> teacher;
+    test::RecordingNotifier notifier;
+    Desktop desktop{Desktop::Services{nullptr, &notifier, nullptr, false, [] {}}};
+    test::FakeClock clock{kNow.toLocalTime()};
+    std::unique_ptr<TodayPage> page;
+};
+
+TEST_F(TodayAt, RemindsOnceForEachClassInItsWindow) {
+    setDay(Json::array({item(1, 9min + 59s), item(2, 10min), item(3, 3min, "held"), item(4, -1min)}));
+    show();
+    ASSERT_TRUE(test::waitFor([&] { return page->today().has_value(); }));
+    EXPECT_EQ(notifier.shown,
+              QStringList{"Class with Yusuf Ali soon | Starts at 15:00. Open the app and press "
+                          "Start class."});
+    // The next load finds class 2 inside its window, and class 1 again.
+    clock.advance(TodayPage::kReloadEvery);
+    ASSERT_TRUE(test::waitFor([&] { return todayRequests() == 2; }));
+    test::waitFor([&] { return notifier.shown.size() == 2; });
+    EXPECT_EQ(notifier.shown.size(), 2);
+    EXPECT_EQ(page->reminded(), QSet<long long>({1, 2}));
+}
+
+TEST_F(TodayAt, AFailedLoadShowsItsNoticeAboveTheClassesItHas) {
+    setDay(Json::array({item(1, 1h)}));
+    show();
+    ASSERT_TRUE(test::waitFor([&] { return page->findChild<today::ClassRow*>() != nullptr; }));
+    setDay(Json::array(), 503);
+    {
+        std::lock_guard lock(mutex);
+        todayBody = {{"detail", "The timetable is being rebuilt."}};
+    }
+    clock.advance(TodayPage::kReloadEvery);
+    ASSERT_TRUE(test::waitFor([&] { return !page->error().isEmpty(); }));
+    auto* notice = page->findChild<Notice*>(QStringLiteral("todayError"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), QStringLiteral("The timetable is being rebuilt."));
+    EXPECT_NE(page->findChild<today::ClassRow*>(), nullptr);
+
+    setDay(Json::array({item(1, 1h)}));
+    clock.advance(TodayPage::kReloadEvery);
+    ASSERT_TRUE(test::waitFor([&] { return page->error().isEmpty(); }));
+    EXPECT_EQ(page->findChild<Notice*>(QStringLiteral("todayError")), nullptr);
+}
+
+TEST_F(TodayAt, TheScreen) {
+    Json asked = item(2, 40min);
+    asked["asked_to_call"] = {{"times", 3}};
+    Json held = item(3, -2h, "held", 45, {{"id", 70}, {"status", "ended"}, {"answered", true}});
+    held["lesson_logged"] = false;
+    Json unlogged = item(4, -3h, "held", 45, {{"id", 71}, {"status", "ended"}, {"answered", true}});
+    setDay(Json::array({held, unlogged, item(1, 5min), asked}));
+    {
+        std::lock_guard lock(mutex);
+        todayBody["classes"][1].erase("lesson_logged");
+    }
+    show();
+    ASSERT_TRUE(test::waitFor([&] { return page->findChildren<today::ClassRow*>().size() == 4; }));
+    EXPECT_EQ(page->scaffold()->title(), QStringLiteral("Good afternoon, Amina"));
+    EXPECT_EQ(page->scaffold()->subtitle(),
+              today::subtitle(kNow.toLocalTime().date(), QStringLiteral("Europe/London")));
+    EXPECT_EQ(page->findChild<Tag*>(QStringLiteral("classCount"))->label(), QStringLiteral("4 classes"));
+    const auto rows = page->findChildren<today::ClassRow*>();
+    EXPECT_TRUE(rows[0]->dimmed());
+    EXPECT_NE(rows[0]->findChild<Tag*>(QStringLiteral("logTheLesson")), nullptr);
+    EXPECT_EQ(rows[1]->findChild<Tag*>(QStringLiteral("logTheLesson")), nullptr);  // no lesson_logged
+    EXPECT_NE(rows[2]->findChild<QPushButton*>(QStringLiteral("rowStart")), nullptr);
+    EXPECT_EQ(rows[3]->findChild<Tag*>(QStringLiteral("askedToCall"))->label(),
+              QStringLiteral("Yusuf Ali pressed Call Teacher (3×)"));
+    // The hero: the class in five minutes, startable, with its countdown moving every second.
+    auto* countdown = page->findChild<TextBlock*>(QStringLiteral("heroCountdown"));
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_EQ(countdown->text(), QStringLiteral("5m 00s"));
+    clock.advance(3s);
+    EXPECT_EQ(page->findChild<TextBlock*>(QStringLiteral("heroCountdown"))->text(), QStringLiteral("4m 57s"));
+    EXPECT_NE(page->findChild<QPushButton*>(QStringLiteral("heroStart")), nullptr);
+    // The month: 125 minutes read 2h 5m; nothing to write is green.
+    QStringList figures;
+    for (auto* figure : page->findChildren<Figure*>()) figures << figure->value();
+    EXPECT_EQ(figures, QStringList({"18", "2h 5m", "9", "0"}));
+    EXPECT_EQ(page->findChildren<Figure*>().last()->tone(), Tone::green);
+}
+
+TEST_F(TodayAt, NoClassesAndAllDone) {
+    setDay(Json::array());
+    show();
+    ASSERT_TRUE(test::waitFor([&] { return page->today().has_value(); }));
+    EXPECT_EQ(page->findChild<Tag*>(QStringLiteral("classCount"))->label(), QStringLiteral("0 classes"));
+    EXPECT_EQ(page->findChild<TextBlock*>(QStringLiteral("heroTitle"))->text(),
+              QStringLiteral("All done for today"));
+}
+
+TEST_F(TodayAt, OddAnswersShowSafely) {
+    setDay(j(R"([{"id":"x","starts_at":7,"minutes":"30","student":[],"call":"ringing","status":null},
+                 {"starts_at":"not a date"}, 3, null,
+                 {"id":5,"starts_at":"2026-12-16T15:05:00Z","minutes":30,"student":{"name":{"a":1}},
+                  "asked_to_call":{"times":"2"},"lesson_logged":"no","call":{"id":"9","status":"live"}}])"));
+    show();
+    ASSERT_TRUE(test::waitFor([&] { return page->today().has_value(); }));
+    EXPECT_EQ(page->findChildren<today::ClassRow*>().size(), 3);
+    // A live call without a usable id offers nothing that could fail.
+    auto* back = page->findChild<QPushButton*>(QStringLiteral("heroStart"));
+    if (back) back->click();
+    test::settle();
+    SUCCEED();
+}
+
+// The countdown moves only while the page can be seen; the reloads (and so the reminders) go on.
+TEST_F(TodayAt, RepaintsOnlyWhileOnScreen) {
+    setDay(Json::array({item(1, 15min)}));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    page = std::make_unique<TodayPage>(*teacher->session, desktop, clock);
+    layout->addWidget(page.get());
+    window.resize(1100, 800);
+    window.show();
+    ASSERT_TRUE(test::waitFor([&] { return page->today().has_value(); }));
+    EXPECT_TRUE(page->ticking());
+    window.showMinimized();
+    test::settle();
+    EXPECT_FALSE(page->ticking());
+    window.showNormal();
+    test::settle();
+    EXPECT_TRUE(page->ticking());
+    window.hide();  // closed to the tray
+    test::settle();
+    EXPECT_FALSE(page->ticking());
+
+    clock.advance(6min);  // the class is now inside its reminder window
+    ASSERT_TRUE(test::waitFor([&] { return notifier.shown.size() == 1; }));
+    EXPECT_FALSE(page->ticking());
+    layout->removeWidget(page.get());
+    page->setParent(nullptr);
+}
+
+TEST_F(TodayAt, AClassThatCannotStartSaysSo) {
+    setDay(Json::array({item(1, 5min)}));
+    server.routes().Post(R"(/api/teach/sessions/1/start/)",
+                         [](const httplib::Request&, httplib::Response& r) {
+                             r.status = 502;
+                             r.set_content("<html>Bad gateway</html>", "text/html");
+                         });
+    show();
+    ASSERT_TRUE(
+        test::waitFor([&] { return page->findChild<QPushButton*>(QStringLiteral("rowStart")) != nullptr; }));
+    page->findChild<QPushButton*>(QStringLiteral("rowStart"))->click();
+    ASSERT_TRUE(test::waitFor([&] {
+        auto* bar = page->findChild<SnackBarHost*>();
+        return bar && bar->isVisible();
+    }));
+    EXPECT_EQ(page->findChild<SnackBarHost*>()->text(), QStringLiteral("The class couldn't start."));
+}
+
+// Against the demo academy, through the shell: Start class opens the class room, which rings,
+// goes live, ends, and "Back to today" returns to a reloaded Today.
+TEST(TodayEndToEnd, StartRingGoLiveEndAndBack) {
+    test::SignedIn teacher;
+    demo::CallTimings fast;
+    fast.answerAfter = 600ms;
+    fast.dropEvery = 0ms;
+    teacher.server.classes().setTimings(fast);
+    test::ShellParts parts(teacher.preferences);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* shell =
+        new AppShell(*teacher.session, parts.updater, teacherEntries(*teacher.session, parts.desktop));
+    layout->addWidget(shell);
+    window.resize(1280, 820);
+    window.show();
+
+    QPushButton* start = nullptr;
+    ASSERT_TRUE(test::waitFor([&] {
+        for (auto* row : window.findChildren<today::ClassRow*>())
+            if (auto* b = row->findChild<QPushButton*>(QStringLiteral("rowStart"));
+                b && b->text() == "Start class")
+                start = b;
+        return start != nullptr;
+    }));
+    const int loadsBefore = teacher.server.requestsTo("/api/teach/today/");
+    start->click();
+    call::ClassRoomPage* room = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (room = window.findChild<call::ClassRoomPage*>()) != nullptr; }));
+    EXPECT_TRUE(window.isMaximized());
+    ASSERT_TRUE(test::waitFor([&] { return room->status() == QStringLiteral("ringing"); }));
+    ASSERT_TRUE(test::waitFor([&] { return room->status() == QStringLiteral("live"); }, 10s));
+    room->act(QStringLiteral("end"));
+    ASSERT_TRUE(test::waitFor([&] { return room->status() == QStringLiteral("ended"); }));
+    room->findChild<QPushButton*>(QStringLiteral("backToToday"))->click();
+    ASSERT_TRUE(test::waitFor([&] { return window.findChild<call::ClassRoomPage*>() == nullptr; }));
+    EXPECT_FALSE(window.isMaximized());
+    ASSERT_TRUE(test::waitFor([&] { return teacher.server.requestsTo("/api/teach/today/") > loadsBefore; }));
+}
+
+}  // namespace
+}  // namespace tlv::tutor

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "json.h"
+
+#include <functional>
+
+#include <QDateTime>
+#include <QWidget>
+
+namespace tlv::tutor::today {
+
+// One class in the Today page's list: its time, the student, its status and what can be done now.
+class ClassRow : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr qreal kDimmedOpacity = 0.55;
+
+    ClassRow(const Json& item, const QDateTime& now, std::function<void()> onStart,
+             QWidget* parent = nullptr);
+
+    bool dimmed() const { return _dimmed; }
+    // What the row offers at `now`, to know when it must be made again.
+    static QString state(const Json& item, const QDateTime& now);
+
+private:
+    bool _dimmed = false;
+};
+
+}  // namespace tlv::tutor::today

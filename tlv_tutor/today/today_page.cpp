@@ -1,0 +1,245 @@
+#include "today/today_page.h"
+
+#include "api.h"
+#include "call/class_room_page.h"
+#include "desktop.h"
+#include "icons.h"
+#include "session.h"
+#include "theme.h"
+#include "today/class_row.h"
+#include "today/month_figures.h"
+#include "today/next_class.h"
+#include "today/today_rules.h"
+#include "widgets/buttons.h"
+#include "widgets/divider.h"
+#include "widgets/empty_state.h"
+#include "widgets/loading_rows.h"
+#include "widgets/notice.h"
+#include "widgets/page_scaffold.h"
+#include "widgets/panel.h"
+#include "widgets/snack_bar.h"
+#include "widgets/tag.h"
+
+#include <memory>
+
+#include <QEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tlv::tutor {
+namespace {
+
+const QString kStartFailed = QStringLiteral("The class couldn't start.");
+
+QString firstName(const QString& name) {
+    return name.split(u' ').value(0);
+}
+
+}  // namespace
+
+TodayPage::TodayPage(Session& session, Desktop& desktop, Clock& clock, QWidget* parent)
+    : QWidget(parent),
+      _session(session),
+      _desktop(desktop),
+      _clock(clock),
+      _content(new QWidget),
+      _column(new QVBoxLayout(_content)),
+      _reload(clock.ticker(kReloadEvery, this)),
+      _tick(clock.ticker(kTickEvery, this)) {
+    setObjectName(QStringLiteral("todayPage"));
+    QPushButton* refresh = makeButton(QStringLiteral("Refresh"), ButtonKind::outlined);
+    refresh->setObjectName(QStringLiteral("refreshToday"));
+    refresh->setIcon(iconImage(Icon::refreshCw, 16, colors::ink));
+    connect(refresh, &QPushButton::clicked, this, &TodayPage::load);
+
+    _column->setContentsMargins(0, 0, 0, 0);
+    _column->setSpacing(18);
+    _scaffold = new PageScaffold({}, {}, {refresh}, {_content});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_scaffold);
+
+    connect(_reload, &Ticker::ticked, this, &TodayPage::load);
+    connect(_tick, &Ticker::ticked, this, &TodayPage::tick);
+    _reload->start();
+    rebuild();
+    load();
+}
+
+QList<const Json*> TodayPage::classes() const {
+    return _today ? objectsIn(*_today, "classes") : QList<const Json*>{};
+}
+
+void TodayPage::load() {
+    Api* api = _session.api();
+    if (!api) return;
+    // Both answers are applied together, whichever comes last; loads are not serialised.
+    struct Pending {
+        std::optional<ApiResult> today;
+        std::optional<ApiResult> summary;
+        bool wantsSummary = false;
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->wantsSummary = !_summary.has_value();
+    auto apply = [this, pending] {
+        if (!pending->today || (pending->wantsSummary && !pending->summary)) return;
+        if (pending->today->ok()) {
+            _today = pending->today->map();
+            _error.clear();
+        } else {
+            _error = pending->today->error();
+        }
+        if (pending->summary && pending->summary->ok()) _summary = pending->summary->map();
+        _shownState.clear();
+        rebuild();
+        remind();
+    };
+    api->get(QStringLiteral("/api/teach/today/"), this, [pending, apply](const ApiResult& result) {
+        pending->today = result;
+        apply();
+    });
+    if (pending->wantsSummary)
+        api->get(QStringLiteral("/api/teach/summary/"), this, [pending, apply](const ApiResult& result) {
+            pending->summary = result;
+            apply();
+        });
+}
+
+void TodayPage::remind() {
+    const QDateTime now = _clock.now();
+    for (const Json* item : classes()) {
+        if (!today::reminderDue(*item, now)) continue;
+        const auto id = integerOf(member(*item, "id"));
+        if (!id || _reminded.contains(*id)) continue;
+        _reminded.insert(*id);
+        _desktop.notify(QStringLiteral("Class with ") + plainText(member(member(*item, "student"), "name")) +
+                            QStringLiteral(" soon"),
+                        QStringLiteral("Starts at ") + plainText(member(*item, "time")) +
+                            QStringLiteral(". Open the app and press Start class."));
+    }
+}
+
+void TodayPage::start(const Json& item) {
+    if (today::callLive(item)) {
+        const auto callId = integerOf(member(member(item, "call"), "id"));
+        if (callId) call::openClass(this, _session, *callId, this, {}, _clock);
+        return;
+    }
+    Api* api = _session.api();
+    const auto classId = integerOf(member(item, "id"));
+    if (!api || !classId) return;
+    api->post(QStringLiteral("/api/teach/sessions/%1/start/").arg(*classId), std::nullopt, this,
+              [this](const ApiResult& result) {
+                  const auto callId = integerOf(member(result.map(), "id"));
+                  if (!result.ok() || !callId) {
+                      showSnackBar(this, result.error(kStartFailed));
+                      return;
+                  }
+                  call::openClass(
+                      this, _session, *callId, this, [this] { load(); }, _clock);
+              });
+}
+
+QString TodayPage::screenState(const QDateTime& now) const {
+    // What changes with the clock alone: the greeting, the next class and each row's offers.
+    QString state = today::greeting(now.time().hour()) + now.date().toString(Qt::ISODate);
+    const QList<const Json*> all = classes();
+    state += today::NextClass::state(today::_next(all, now), now);
+    for (const Json* item : all) state += today::ClassRow::state(*item, now);
+    return state;
+}
+
+void TodayPage::tick() {
+    const QDateTime now = _clock.now();
+    if (screenState(now) != _shownState) return rebuild();
+    if (_hero) _hero->setNow(now);
+}
+
+void TodayPage::rebuild() {
+    const QDateTime now = _clock.now();
+    _shownState = screenState(now);
+    _scaffold->setTitle(today::greeting(now.time().hour()) + QStringLiteral(", ") +
+                        firstName(_session.name()));
+    const QString zone = _today ? plainText(member(member(*_today, "teacher"), "timezone")) : QString();
+    _scaffold->setSubtitle(today::subtitle(now.date(), zone));
+
+    while (QLayoutItem* item = _column->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    if (!_error.isEmpty()) {
+        auto* notice = new Notice(_error, Tone::red, Icon::alertCircle);
+        notice->setObjectName(QStringLiteral("todayError"));
+        _column->addWidget(notice);
+    }
+    if (!_today) {
+        _column->addWidget(new LoadingRows(5));
+        return;
+    }
+    const QList<const Json*> all = classes();
+    _hero = new today::NextClass(today::_next(all, now), now, [this](const Json& item) { start(item); });
+    _column->addWidget(_hero);
+    if (_summary) _column->addWidget(today::monthFigures(*_summary));
+
+    auto* count = new Tag(today::classCount(all.size()), Tone::grey);
+    count->setObjectName(QStringLiteral("classCount"));
+    QWidget* body = nullptr;
+    if (all.isEmpty()) {
+        body = new EmptyState(
+            QStringLiteral("No classes today"),
+            QStringLiteral("Enjoy the day. New classes appear here as soon as the office books them."),
+            Icon::calendarCheck);
+    } else {
+        QList<QWidget*> rows;
+        for (const Json* item : all) {
+            const Json kept = *item;
+            rows << new today::ClassRow(*item, now, [this, kept] { start(kept); });
+        }
+        body = dividedList(rows);
+    }
+    auto* panel = new Panel(body, 20, QStringLiteral("Today's classes"), count);
+    panel->setObjectName(QStringLiteral("todaysClasses"));
+    _column->addWidget(panel);
+}
+
+void TodayPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (window() != _watchedWindow) {
+        if (_watchedWindow) _watchedWindow->removeEventFilter(this);
+        _watchedWindow = window();
+        _watchedWindow->installEventFilter(this);
+    }
+    followVisibility();
+}
+
+void TodayPage::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    followVisibility();
+}
+
+bool TodayPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _watchedWindow && (event->type() == QEvent::WindowStateChange ||
+                                      event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        followVisibility();
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TodayPage::ticking() const {
+    return _tick->active();
+}
+
+// The countdown moves only while someone can see it; reminders come from the loads, which go on.
+void TodayPage::followVisibility() {
+    const bool onScreen = isVisible() && window()->isVisible() && !window()->isMinimized();
+    if (onScreen && !_tick->active()) {
+        _tick->start();
+        tick();
+    } else if (!onScreen && _tick->active()) {
+        _tick->stop();
+    }
+}
+
+}  // namespace tlv::tutor

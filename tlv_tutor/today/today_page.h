@@ -1,0 +1,84 @@
+#pragma once
+
+#include "clock.h"
+#include "json.h"
+
+#include <chrono>
+#include <optional>
+
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace tlv {
+class Desktop;
+class PageScaffold;
+class Session;
+class Ticker;
+}  // namespace tlv
+
+namespace tlv::tutor::today {
+class NextClass;
+}
+
+namespace tlv::tutor {
+
+// "Today": the teacher's classes of the day with the next one in a hero panel and its countdown,
+// the month's figures, and a desktop reminder shortly before each scheduled class. Starting a class
+// opens the class room over the shell.
+class TodayPage : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds kReloadEvery{20'000};
+    static constexpr std::chrono::milliseconds kTickEvery{1'000};
+
+    TodayPage(Session& session, Desktop& desktop, Clock& clock = Clock::system(), QWidget* parent = nullptr);
+
+    // Fetches today (and the summary until one has arrived), then raises the reminders due.
+    void load();
+    // Starts a class, or goes back to its call when that is ringing or live.
+    void start(const Json& item);
+
+    const std::optional<Json>& today() const { return _today; }
+    const std::optional<Json>& summary() const { return _summary; }
+    const QString& error() const { return _error; }
+    const QSet<long long>& reminded() const { return _reminded; }
+    // The classes of the last answer, in server order.
+    QList<const Json*> classes() const;
+    // The one-second repaint runs only while the page is on screen.
+    bool ticking() const;
+    PageScaffold* scaffold() const { return _scaffold; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void remind();
+    void rebuild();
+    void tick();
+    void followVisibility();
+    QString screenState(const QDateTime& now) const;
+
+    Session& _session;
+    Desktop& _desktop;
+    Clock& _clock;
+    std::optional<Json> _today;
+    std::optional<Json> _summary;
+    QString _error;
+    QSet<long long> _reminded;
+    PageScaffold* _scaffold;
+    QWidget* _content;
+    QVBoxLayout* _column;
+    QPointer<today::NextClass> _hero;
+    QString _shownState;
+    Ticker* _reload;
+    Ticker* _tick;
+    QPointer<QWidget> _watchedWindow;
+};
+
+}  // namespace tlv::tutor

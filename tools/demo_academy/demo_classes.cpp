@@ -1,0 +1,349 @@
+#include "demo_classes.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace demo {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string hhmm(std::chrono::system_clock::time_point at, int offsetHours = 0) {
+    return utcText(at + std::chrono::hours(offsetHours), "%H:%M");
+}
+
+std::string iso(std::chrono::system_clock::time_point at) {
+    return utcText(at, "%Y-%m-%dT%H:%M:%SZ");
+}
+
+Json error(const std::string& detail) {
+    return {{"detail", detail}};
+}
+
+int intIn(const Json& body, const char* key, int otherwise) {
+    const auto it = body.find(key);
+    return it != body.end() && it->is_number_integer() ? it->get<int>() : otherwise;
+}
+
+}  // namespace
+
+std::string mistakeLabel(const std::string& kind) {
+    static const std::map<std::string, std::string> labels = {{"makharij", "Makharij (pronunciation)"},
+                                                              {"madd", "Madd (lengthening)"},
+                                                              {"ghunna", "Ghunna (nasal sound)"},
+                                                              {"waqf", "Waqf (stopping)"},
+                                                              {"memory", "Memory slip"},
+                                                              {"other", "Other"}};
+    const auto it = labels.find(kind);
+    return it == labels.end() ? std::string() : it->second;
+}
+
+void ClassDay::setTimings(const CallTimings& timings) {
+    std::lock_guard lock(_mutex);
+    _timings = timings;
+}
+
+void ClassDay::setStudentAnswers(StudentAnswers answers) {
+    std::lock_guard lock(_mutex);
+    _answers = answers;
+}
+
+void ClassDay::runLonger(int callId, int seconds) {
+    std::lock_guard lock(_mutex);
+    const auto it = _calls.find(callId);
+    if (it == _calls.end() || !it->second.liveSince) return;
+    *it->second.liveSince -= std::chrono::seconds(seconds);
+}
+
+ClassDay::Day& ClassDay::dayOf(const std::string& teacher, bool newTeacher) {
+    const auto found = _days.find(teacher);
+    if (found != _days.end()) return found->second;
+    Day& day = _days[teacher];
+    if (newTeacher) return day;
+
+    // The day is placed around the moment it is first asked for, to the minute.
+    const auto now = std::chrono::time_point_cast<std::chrono::minutes>(Clock::now());
+    const int base = 7001 + 100 * int(_days.size() - 1);
+    day.classes = {
+        {base, now - 3h - 30min, 45, "missed", "Omar Farouk", 411, "Hifz revision", "Hifz", false,
+         "Africa/Lagos", 1, std::nullopt, std::nullopt},
+        {base + 1, now - 2h, 45, "held", "Hafsa Begum", 412, "Tajweed", "Tajweed", true, "Europe/London", 0,
+         std::nullopt, std::nullopt},
+        {base + 2, now - 1h, 30, "cancelled", "Ibrahim Okafor", 413, "Noorani Qaida", "Qaida", false,
+         "Africa/Lagos", 1, std::nullopt, std::nullopt},
+        {base + 3, now - 12min, 45, "in_class", "Zainab Rahimi", 414, "Nazra", "Nazra", true, "Asia/Kabul", 4,
+         std::nullopt, std::nullopt},
+        {base + 4, now + 3min, 30, "scheduled", "Yusuf Ali", 415, "Hifz", "Hifz", true, "America/Toronto", -5,
+         2, std::nullopt},
+        {base + 5, now + 40min, 45, "scheduled", "Maryam Siddiqui", 416, "Tajweed", "Tajweed", false,
+         "America/Toronto", -5, std::nullopt, std::nullopt},
+    };
+
+    // The held class was answered and is over; its lesson is not logged yet.
+    Call held{_nextCall++, teacher, base + 1, "ended"};
+    held.ringStart = now - 2h;
+    held.liveSince = now - 2h + 1min;
+    held.endedAt = now - 1h - 15min;
+    held.answered = true;
+    held.page = 50;
+    day.classes[1].callId = held.id;
+    _calls.emplace(held.id, held);
+
+    // The class under way: live for eleven minutes, with a mistake noted already.
+    Call live{_nextCall++, teacher, base + 3, "live"};
+    live.ringStart = now - 12min;
+    live.liveSince = now - 11min;
+    live.answered = true;
+    live.page = 12;
+    live.mistakes.push_back({_nextMistake++, 2, 255, "makharij"});
+    day.classes[3].callId = live.id;
+    _calls.emplace(live.id, live);
+    return day;
+}
+
+ClassDay::Class* ClassDay::classOf(const Call& call) {
+    for (auto& [teacher, day] : _days)
+        for (Class& item : day.classes)
+            if (item.id == call.classId) return &item;
+    return nullptr;
+}
+
+ClassDay::Call* ClassDay::callOf(const std::string& teacher, int callId) {
+    const auto it = _calls.find(callId);
+    if (it == _calls.end() || it->second.teacher != teacher) return nullptr;
+    moveOn(it->second);
+    return &it->second;
+}
+
+// What the simulated student and the clock have done since the call was last looked at.
+void ClassDay::moveOn(Call& call) {
+    const auto now = Clock::now();
+    if (call.status == "ringing") {
+        const auto ringing = now - call.ringStart;
+        if (_answers == StudentAnswers::answers && ringing >= _timings.answerAfter) {
+            call.status = "live";
+            call.liveSince =
+                call.ringStart + std::chrono::duration_cast<Clock::duration>(_timings.answerAfter);
+            call.answered = true;
+        } else if (_answers == StudentAnswers::declines && ringing >= _timings.answerAfter) {
+            call.status = "declined";
+        } else if (_answers == StudentAnswers::ignores && ringing >= _timings.missAfter) {
+            call.status = "missed";
+        }
+    }
+    Class* item = classOf(call);
+    if (call.status == "live" && item) {
+        const auto planned = std::chrono::minutes(item->minutes);
+        if (now - *call.liveSince >= planned + _timings.overtime) {
+            call.status = "ended";
+            call.endedAt = *call.liveSince + planned + _timings.overtime;
+        }
+    }
+    if (item && call.status == "ended") item->status = call.answered ? "held" : "missed";
+}
+
+Json ClassDay::record(Call& call) {
+    const Class* item = classOf(call);
+    const auto now = Clock::now();
+    Json video = nullptr;
+    if (call.status == "live") video = {{"state", "not_configured"}};
+    Json elapsed = nullptr;
+    if (call.liveSince) {
+        const auto until = call.endedAt.value_or(now);
+        elapsed = std::chrono::duration_cast<std::chrono::seconds>(until - *call.liveSince).count();
+    }
+    // The student's connection drops for a moment now and then, and comes back.
+    Json dropped = nullptr;
+    if (call.status == "live" && _timings.dropEvery.count() > 0) {
+        const auto into =
+            std::chrono::duration_cast<std::chrono::milliseconds>(now - *call.liveSince) % _timings.dropEvery;
+        if (into >= _timings.dropEvery - _timings.dropFor) dropped = {{"who", "student"}};
+    }
+    Json mistakes = Json::array();
+    for (const Mistake& m : call.mistakes)
+        mistakes.push_back({{"id", m.id},
+                            {"surah", m.surah},
+                            {"ayah", m.ayah},
+                            {"kind", m.kind},
+                            {"kind_label", mistakeLabel(m.kind)}});
+    static const std::map<std::string, std::string> labels = {{"ringing", "Ringing"},
+                                                              {"live", "Live"},
+                                                              {"missed", "Missed"},
+                                                              {"declined", "Declined"},
+                                                              {"ended", "Ended"}};
+    const std::string first = item ? item->student.substr(0, item->student.find(' ')) : "the student";
+    char code[16];
+    std::snprintf(code, sizeof code, "NQ-%04d", call.id * 7 % 10000);
+    return {
+        {"id", call.id},
+        {"status", call.status},
+        {"status_label", labels.count(call.status) ? labels.at(call.status) : call.status},
+        {"rings", call.rings},
+        {"minutes", item ? item->minutes : 30},
+        {"elapsed_seconds", elapsed},
+        {"student",
+         {{"id", item ? item->studentId : 0},
+          {"name", item ? item->student : ""},
+          {"course", item ? item->course : ""}}},
+        {"code", code},
+        {"recording", "on"},
+        {"video", video},
+        {"camera_off", false},
+        {"ring", call.status == "ringing" ? Json{{"delivered", {first + "'s phone", first + "'s computer"}}}
+                                          : Json(nullptr)},
+        {"dropped", dropped},
+        {"guard", {{"enabled", true}}},
+        {"page", call.page},
+        {"script", call.script},
+        {"mistakes", mistakes},
+        {"lesson", call.lesson},
+        {"outcome", call.outcome},
+        {"answered_at", call.answered && call.liveSince ? Json(iso(*call.liveSince)) : Json(nullptr)}};
+}
+
+Json ClassDay::today(const std::string& teacher, bool newTeacher, const std::string& timezone) {
+    std::lock_guard lock(_mutex);
+    Day& day = dayOf(teacher, newTeacher);
+    Json classes = Json::array();
+    for (Class& item : day.classes) {
+        Json callJson = nullptr;
+        if (item.callId) {
+            Call& call = _calls.at(*item.callId);
+            moveOn(call);
+            callJson = {{"id", call.id}, {"status", call.status}, {"answered", call.answered}};
+        }
+        static const std::map<std::string, std::string> labels = {{"scheduled", "Scheduled"},
+                                                                  {"held", "Held"},
+                                                                  {"cancelled", "Cancelled"},
+                                                                  {"missed", "Missed"},
+                                                                  {"in_class", "In class"}};
+        const bool logged = !(item.callId && _calls.at(*item.callId).lesson.is_null());
+        classes.push_back(
+            {{"id", item.id},
+             {"starts_at", iso(item.startsAt)},
+             {"minutes", item.minutes},
+             {"time", hhmm(item.startsAt)},
+             {"family_time", hhmm(item.startsAt, item.familyOffsetHours)},
+             {"family_tz", item.familyTz},
+             {"kind_label", item.kind},
+             {"status", item.status},
+             {"status_label", labels.count(item.status) ? labels.at(item.status) : item.status},
+             {"student", {{"name", item.student}, {"course", item.course}, {"online", item.online}}},
+             {"call", callJson},
+             {"asked_to_call", item.askedToCall ? Json{{"times", *item.askedToCall}} : Json(nullptr)},
+             {"lesson_logged", item.status == "held" ? Json(logged) : Json(nullptr)}});
+    }
+    return {{"classes", classes}, {"teacher", {{"timezone", timezone}}}};
+}
+
+Json ClassDay::summary(bool newTeacher) {
+    static constexpr std::array<const char*, 12> kMonths = {"January",   "February", "March",    "April",
+                                                            "May",       "June",     "July",     "August",
+                                                            "September", "October",  "November", "December"};
+    const std::tm now = utcTime(Clock::now());
+    if (newTeacher)
+        return {{"month_label", kMonths[std::size_t(now.tm_mon)]},
+                {"month", {{"held", 0}, {"minutes", 0}, {"left", 0}}},
+                {"reports", {{"to_write", 0}}}};
+    return {{"month_label", kMonths[std::size_t(now.tm_mon)]},
+            {"month", {{"held", 18}, {"minutes", 1125}, {"left", 9}}},
+            {"reports", {{"to_write", 2}}}};
+}
+
+ClassDay::Answer ClassDay::start(const std::string& teacher, int classId) {
+    std::lock_guard lock(_mutex);
+    const auto found = _days.find(teacher);
+    if (found == _days.end()) return {404, error("Not found.")};
+    for (Class& item : found->second.classes) {
+        if (item.id != classId) continue;
+        if (item.callId) {
+            Call& running = _calls.at(*item.callId);
+            moveOn(running);
+            if (running.status != "ended") return {200, record(running)};
+        }
+        const auto now = Clock::now();
+        const bool open =
+            now >= item.startsAt - 10min && now < item.startsAt + std::chrono::minutes(item.minutes);
+        if (item.status != "scheduled" || !open)
+            return {400,
+                    error("This class can't be started now. Classes open 10 minutes before they begin.")};
+        Call call{_nextCall++, teacher, classId, "ringing"};
+        call.ringStart = now;
+        call.page = 1;
+        item.callId = call.id;
+        item.status = "in_class";
+        _calls.emplace(call.id, call);
+        return {201, record(_calls.at(call.id))};
+    }
+    return {404, error("Not found.")};
+}
+
+ClassDay::Answer ClassDay::call(const std::string& teacher, int callId) {
+    std::lock_guard lock(_mutex);
+    Call* call = callOf(teacher, callId);
+    if (!call) return {404, error("Not found.")};
+    return {200, record(*call)};
+}
+
+ClassDay::Answer ClassDay::act(const std::string& teacher, int callId, const std::string& action,
+                               const Json& body) {
+    std::lock_guard lock(_mutex);
+    Call* call = callOf(teacher, callId);
+    if (!call) return {404, error("Not found.")};
+    const auto now = Clock::now();
+    if (action == "heartbeat") return {200, {{"ok", true}}};
+    if (action == "end") {
+        if (call->status == "ended") return {400, error("This class has already ended.")};
+        call->status = "ended";
+        call->endedAt = now;
+    } else if (action == "declined") {
+        if (call->status != "live") return {400, error("Only a live class can end as declined.")};
+        call->status = "ended";
+        call->outcome = "declined";
+        call->endedAt = now;
+    } else if (action == "ring") {
+        if (call->status != "missed" && call->status != "declined")
+            return {400, error("Ring again only when the student missed or declined the call.")};
+        call->status = "ringing";
+        call->ringStart = now;
+        ++call->rings;
+    } else if (action == "page") {
+        const int page = intIn(body, "page", -1);
+        if (page < 1 || page > 604) return {400, {{"page", {"Choose a page from 1 to 604."}}}};
+        call->page = page;
+        const auto script = body.find("script");
+        if (script != body.end()) {
+            if (!script->is_string() || (*script != "madani" && *script != "indopak"))
+                return {400, {{"script", {"Choose madani or indopak."}}}};
+            call->script = script->get<std::string>();
+        }
+    } else if (action == "mistake") {
+        const int surah = intIn(body, "surah", -1);
+        const int ayah = intIn(body, "ayah", -1);
+        const auto kind = body.find("kind");
+        if (surah < 1 || surah > 114 || ayah < 1) return {400, {{"ayah", {"That ayah doesn't exist."}}}};
+        if (kind == body.end() || !kind->is_string() || mistakeLabel(kind->get<std::string>()).empty())
+            return {400, {{"kind", {"Choose a kind of mistake."}}}};
+        call->mistakes.push_back({_nextMistake++, surah, ayah, kind->get<std::string>()});
+    } else {
+        return {404, error("Not found.")};
+    }
+    moveOn(*call);
+    return {200, record(*call)};
+}
+
+bool ClassDay::removeMistake(const std::string& teacher, int mistakeId) {
+    std::lock_guard lock(_mutex);
+    for (auto& [id, call] : _calls) {
+        if (call.teacher != teacher) continue;
+        const auto it = std::find_if(call.mistakes.begin(), call.mistakes.end(),
+                                     [mistakeId](const Mistake& m) { return m.id == mistakeId; });
+        if (it == call.mistakes.end()) continue;
+        call.mistakes.erase(it);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace demo
