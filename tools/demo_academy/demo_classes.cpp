@@ -56,6 +56,11 @@ void ClassDay::runLonger(int callId, int seconds) {
     *it->second.liveSince -= std::chrono::seconds(seconds);
 }
 
+void ClassDay::restartDay(const std::string& teacher) {
+    std::lock_guard lock(_mutex);
+    _days.erase(teacher);
+}
+
 ClassDay::Day& ClassDay::dayOf(const std::string& teacher, bool newTeacher) {
     const auto found = _days.find(teacher);
     if (found != _days.end()) return found->second;
@@ -66,6 +71,8 @@ ClassDay::Day& ClassDay::dayOf(const std::string& teacher, bool newTeacher) {
     const auto now = std::chrono::time_point_cast<std::chrono::minutes>(Clock::now());
     const int base = 7001 + 100 * int(_days.size() - 1);
     day.classes = {
+        {base + 6, now - 5h, 45, "held", "Aisha Noor", 417, "Nazra", "Nazra", false, "Asia/Karachi", 5,
+         std::nullopt, std::nullopt},
         {base, now - 3h - 30min, 45, "missed", "Omar Farouk", 411, "Hifz revision", "Hifz", false,
          "Africa/Lagos", 1, std::nullopt, std::nullopt},
         {base + 1, now - 2h, 45, "held", "Hafsa Begum", 412, "Tajweed", "Tajweed", true, "Europe/London", 0,
@@ -80,6 +87,24 @@ ClassDay::Day& ClassDay::dayOf(const std::string& teacher, bool newTeacher) {
          "America/Toronto", -5, std::nullopt, std::nullopt},
     };
 
+    // The morning class: held, its lesson logged, two mistakes noted.
+    Call logged{_nextCall++, teacher, base + 6, "ended"};
+    logged.ringStart = now - 5h;
+    logged.liveSince = now - 5h + 2min;
+    logged.endedAt = now - 4h - 13min;
+    logged.answered = true;
+    logged.page = 3;
+    logged.mistakes = {{_nextMistake++, 2, 14, "madd"}, {_nextMistake++, 2, 17, "makharij"}};
+    logged.lesson = {{"course", "Nazra"},
+                     {"sabaq", "Al-Baqarah 2:1-2:20"},
+                     {"sabqi", "Al-Fatiha"},
+                     {"manzil", ""},
+                     {"homework", "Read 2:21-2:29 twice with the teacher's recording."},
+                     {"remarks", "Careful with the long vowels; much better than last week."},
+                     {"pages", 2}};
+    day.classes[0].callId = logged.id;
+    _calls.emplace(logged.id, logged);
+
     // The held class was answered and is over; its lesson is not logged yet.
     Call held{_nextCall++, teacher, base + 1, "ended"};
     held.ringStart = now - 2h;
@@ -87,7 +112,7 @@ ClassDay::Day& ClassDay::dayOf(const std::string& teacher, bool newTeacher) {
     held.endedAt = now - 1h - 15min;
     held.answered = true;
     held.page = 50;
-    day.classes[1].callId = held.id;
+    day.classes[2].callId = held.id;
     _calls.emplace(held.id, held);
 
     // The class under way: live for eleven minutes, with a mistake noted already.
@@ -97,7 +122,7 @@ ClassDay::Day& ClassDay::dayOf(const std::string& teacher, bool newTeacher) {
     live.answered = true;
     live.page = 12;
     live.mistakes.push_back({_nextMistake++, 2, 255, "makharij"});
-    day.classes[3].callId = live.id;
+    day.classes[4].callId = live.id;
     _calls.emplace(live.id, live);
     return day;
 }

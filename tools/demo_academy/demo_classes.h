@@ -33,6 +33,8 @@ public:
     void setStudentAnswers(StudentAnswers answers);
     // Moves a live call's start back by `seconds`, as if it had been running that much longer.
     void runLonger(int callId, int seconds);
+    // Starts a teacher's day afresh, around the next time it is asked for.
+    void restartDay(const std::string& teacher);
 
     // "/api/teach/today/" and "/api/teach/summary/" of a teacher (`teacher` names them uniquely).
     Json today(const std::string& teacher, bool newTeacher, const std::string& timezone);

@@ -1,6 +1,7 @@
 // tour [DIR]: renders every screen and state built so far to PNG files, headless, against an
 // in-process demo academy. The pictures are how we look at our screens.
 #include "api.h"
+#include "call/class_room_page.h"
 #include "demo_academy.h"
 #include "desktop.h"
 #include "gallery_page.h"
@@ -20,6 +21,7 @@
 #include "sign_in/sign_in_form.h"
 #include "teacher_session.h"
 #include "theme.h"
+#include "today/class_row.h"
 #include "updater.h"
 #include "widgets/notice.h"
 #include "widgets/snack_bar.h"
@@ -59,12 +61,18 @@ public:
     bool trusted(const QString&) override { return true; }
 };
 
+// The tour runs outside any event loop, so it hands over what deleteLater left behind itself.
+void pump(int ms) {
+    QApplication::processEvents(QEventLoop::AllEvents, ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 bool waitUntil(const std::function<bool()>& done, int ms = 10000) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
         if (clock.elapsed() > ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        pump(20);
         QThread::msleep(2);
     }
     return true;
@@ -73,7 +81,7 @@ bool waitUntil(const std::function<bool()>& done, int ms = 10000) {
 void settle(int ms = 60) {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (clock.elapsed() < ms) pump(10);
 }
 
 class Tour {
@@ -88,6 +96,7 @@ public:
         shell();
         newTeacherPages();
         oddDataPages();
+        classRoom();
         officeActions();
         updateBanner();
         building();
@@ -302,6 +311,10 @@ private:
     // manual of its own (so the app's four cards show).
     void newTeacherPages() {
         signInAs(QStringLiteral("HUDA"), QStringLiteral("bilal@huda.example"));
+        check(waitUntil(
+                  [&] { return _window->findChild<QWidget*>(QStringLiteral("todaysClasses")) != nullptr; }),
+              "load an empty day");
+        shot(QStringLiteral("69-empty-today"));
         int number = 70;
         for (const auto& [index, name] : recordEntries()) {
             find<AppShell>()->select(index);
@@ -311,6 +324,125 @@ private:
         find<AppShell>()->select(10);
         settle(400);
         shot(QStringLiteral("52-shell-teacher-manual-built-in"));
+    }
+
+    // The class room in each status, from a class started on Today.
+    call::ClassRoomPage* startClassFromToday() {
+        find<AppShell>()->select(0);
+        QPushButton* start = nullptr;
+        check(waitUntil([&] {
+                  for (auto* b : _window->findChildren<QPushButton*>(QStringLiteral("rowStart")))
+                      if (b->isVisible() && b->text() == QStringLiteral("Start class")) start = b;
+                  return start != nullptr;
+              }),
+              "find a class to start");
+        if (!start) return nullptr;
+        start->click();
+        call::ClassRoomPage* room = nullptr;
+        check(waitUntil([&] { return (room = _window->findChild<call::ClassRoomPage*>()) != nullptr; }),
+              "open the class room");
+        // The headless screen is smaller than a teacher's: the pictures show the class room at 1280.
+        _window->showNormal();
+        _window->resize(1280, 760);
+        return room;
+    }
+
+    bool reaches(call::ClassRoomPage* room, const char* status, int ms = 20000) {
+        return room && waitUntil([&] { return room->status() == QString::fromLatin1(status); }, ms);
+    }
+
+    void classRoom() {
+        const std::string amina = "noor/amina@noor.example";
+        demo::CallTimings slow;
+        slow.answerAfter = std::chrono::hours(1);
+        _server.classes().setTimings(slow);
+        _server.classes().restartDay(amina);
+        signInAs(QStringLiteral("DEMO"), QStringLiteral("amina@noor.example"));
+        check(waitUntil([&] { return _window->findChild<tutor::today::ClassRow*>() != nullptr; }),
+              "load today");
+        shot(QStringLiteral("110-today"));
+
+        call::ClassRoomPage* room = startClassFromToday();
+        check(reaches(room, "ringing"), "ring the student");
+        shot(QStringLiteral("111-class-ringing"));
+
+        demo::CallTimings quick;
+        quick.answerAfter = std::chrono::milliseconds(200);
+        quick.dropEvery = std::chrono::milliseconds(0);
+        _server.classes().setTimings(quick);
+        check(reaches(room, "live"), "go live");
+        settle(1200);
+        shot(QStringLiteral("112-class-live"));
+        const int callId = int(integerOf(member(*room->record(), "id")).value_or(0));
+        _server.classes().runLonger(callId, 25 * 60);
+        check(waitUntil([&] { return room->elapsedSeconds() >= 25 * 60; }, 10000),
+              "run the class to its end");
+        shot(QStringLiteral("113-class-five-minutes-left"));
+        _server.classes().runLonger(callId, 6 * 60);
+        check(waitUntil([&] { return room->elapsedSeconds() >= 31 * 60; }, 10000),
+              "run the class past its time");
+        shot(QStringLiteral("114-class-time-is-up"));
+        if (auto* end = room->findChild<QPushButton*>(QStringLiteral("endClass"))) end->click();
+        shot(QStringLiteral("115-class-end-dialog"));
+        if (auto* confirm = _window->findChild<QPushButton*>(QStringLiteral("dialogConfirm")))
+            confirm->click();
+        check(reaches(room, "ended"), "end the class");
+        shot(QStringLiteral("116-class-ended-lesson-missing"));
+        if (auto* back = room->findChild<QPushButton*>(QStringLiteral("backToToday"))) back->click();
+        check(waitUntil([&] { return _window->findChild<call::ClassRoomPage*>() == nullptr; }),
+              "go back to today");
+
+        // The morning's class, held with its lesson logged.
+        Api* api = _session->api();
+        std::optional<Json> day;
+        api->get(QStringLiteral("/api/teach/today/"), _window.get(),
+                 [&](const ApiResult& r) { day = r.map(); });
+        check(waitUntil([&] { return day.has_value(); }), "read today");
+        const Json* morning = day ? objectsIn(*day, "classes").value(0) : nullptr;
+        const auto loggedCall = morning ? integerOf(member(member(*morning, "call"), "id")) : std::nullopt;
+        if (loggedCall) {
+            auto* held = qobject_cast<call::ClassRoomPage*>(
+                call::openClass(find<AppShell>(), *_session, *loggedCall, _window.get(), {}));
+            check(reaches(held, "ended"), "open the morning's class");
+            shot(QStringLiteral("117-class-ended-with-lesson"));
+            auto* back = held ? held->findChild<QPushButton*>(QStringLiteral("backToToday")) : nullptr;
+            check(back != nullptr, "find Back to today");
+            if (back) back->click();
+            check(waitUntil([&] { return _window->findChild<call::ClassRoomPage*>() == nullptr; }),
+                  "leave the morning's class");
+        }
+
+        // A student who does not answer, then one who declines.
+        demo::CallTimings missing;
+        missing.answerAfter = std::chrono::milliseconds(200);
+        missing.missAfter = std::chrono::milliseconds(200);
+        _server.classes().setTimings(missing);
+        for (const auto& [answers, status, name] :
+             {std::tuple{demo::StudentAnswers::ignores, "missed", "118-class-missed"},
+              std::tuple{demo::StudentAnswers::declines, "declined", "119-class-declined"}}) {
+            _server.classes().restartDay(amina);
+            _server.classes().setStudentAnswers(answers);
+            if (auto* refresh = _window->findChild<QPushButton*>(QStringLiteral("refreshToday")))
+                refresh->click();
+            settle(600);
+            call::ClassRoomPage* again = startClassFromToday();
+            check(reaches(again, status),
+                  QStringLiteral("see the call %1 (it is %2, %3)")
+                      .arg(QString::fromLatin1(status))
+                      .arg(again ? again->status() : QStringLiteral("no room"))
+                      .arg(again && again->record() ? toQString(again->record()->dump()).left(200)
+                                                    : QString()));
+            shot(QString::fromLatin1(name));
+            if (auto* end = again ? again->findChild<QPushButton*>(QStringLiteral("endClass")) : nullptr)
+                end->click();
+            reaches(again, "ended");
+            if (auto* back = again ? again->findChild<QPushButton*>(QStringLiteral("backToToday")) : nullptr)
+                back->click();
+            waitUntil([&] { return _window->findChild<call::ClassRoomPage*>() == nullptr; });
+        }
+        _server.classes().setStudentAnswers(demo::StudentAnswers::answers);
+        _server.classes().setTimings({});
+        _server.classes().restartDay(amina);
     }
 
     // Every record page filled with the hardest well-typed data, at the narrowest window and the
@@ -379,7 +511,16 @@ private:
     // comes last.
     void unreachablePages() {
         signInAs(QStringLiteral("DEMO"), QStringLiteral("amina@noor.example"));
+        check(waitUntil([&] { return _window->findChild<tutor::today::ClassRow*>() != nullptr; }),
+              "load today");
         _server.stop();
+        // Today keeps the classes it has and says why it could not load them again.
+        if (auto* refresh = _window->findChild<QPushButton*>(QStringLiteral("refreshToday")))
+            refresh->click();
+        check(waitUntil([&] { return _window->findChild<Notice*>(QStringLiteral("todayError")) != nullptr; },
+                        40000),
+              "fail to reload today");
+        shot(QStringLiteral("79-unreachable-today"));
         int number = 80;
         for (const auto& [index, name] : recordEntries()) {
             find<AppShell>()->select(index);

@@ -16,6 +16,7 @@
 #include "widgets/spinner.h"
 #include "widgets/text_block.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPushButton>
 #include <QStackedLayout>
@@ -284,9 +285,14 @@ QWidget* openClass(QWidget* context, Session& session, long long callId, const Q
     Continuation<> done(receiver, std::move(closed));
     const QPointer<QWidget> windowAlive(window);
     // However the class room goes (Back to today, or the shell going on sign-out), the window
-    // gets its former size back.
-    QObject::connect(page, &QObject::destroyed, window, [windowAlive, wasMaximized] {
-        if (windowAlive && !wasMaximized && windowAlive->isMaximized()) windowAlive->showNormal();
+    // gets its former size back; a moment later, so that a window on its way out is left alone.
+    QObject::connect(page, &QObject::destroyed, qApp, [windowAlive, wasMaximized] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [windowAlive, wasMaximized] {
+                if (windowAlive && !wasMaximized && windowAlive->isMaximized()) windowAlive->showNormal();
+            },
+            Qt::QueuedConnection);
     });
     QObject::connect(page, &ClassRoomPage::left, page, [page, done] {
         page->hide();

@@ -59,7 +59,9 @@ void AppShell::showAbove(QWidget* page) {
     _levels->addWidget(page);
     _levels->setCurrentWidget(page);
     // When the page goes, the shell shows again.
-    connect(page, &QObject::destroyed, this, [this] { _levels->setCurrentIndex(0); });
+    // (Tied to the layout: when the shell itself goes, the layout goes first.)
+    QStackedLayout* levels = _levels;
+    connect(page, &QObject::destroyed, levels, [levels] { levels->setCurrentIndex(0); });
 }
 
 QWidget* AppShell::pageAbove() const {
