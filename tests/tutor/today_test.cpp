@@ -381,7 +381,7 @@ TEST(TodayEndToEnd, StartRingGoLiveEndAndBack) {
     ASSERT_TRUE(test::waitFor([&] { return room->status() == QStringLiteral("ended"); }));
     room->findChild<QPushButton*>(QStringLiteral("backToToday"))->click();
     ASSERT_TRUE(test::waitFor([&] { return window.findChild<call::ClassRoomPage*>() == nullptr; }));
-    EXPECT_FALSE(window.isMaximized());
+    EXPECT_TRUE(test::waitFor([&] { return !window.isMaximized(); }));
     ASSERT_TRUE(test::waitFor([&] { return teacher.server.requestsTo("/api/teach/today/") > loadsBefore; }));
 }
 
