@@ -416,7 +416,8 @@ TEST(OpenClass, MaximisesAndRestores) {
         page->findChild<QPushButton*>(QStringLiteral("backToToday"))->click();
         ASSERT_TRUE(test::waitFor([&] { return room.isNull(); }));
         EXPECT_TRUE(closed);
-        EXPECT_TRUE(test::waitFor([&] { return window.isMaximized() == maximisedBefore; })) << maximisedBefore;
+        EXPECT_TRUE(test::waitFor([&] { return window.isMaximized() == maximisedBefore; }))
+            << maximisedBefore;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "signed_in.h"
 
+#include "api.h"
 #include "wait.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,18 @@ Updater::Config demoDownloads(const demo::DemoAcademy& server, InstallerTrust& t
     config.startProcess = [](const QString&, const QStringList&) { return true; };
     config.endProcess = [] {};
     return config;
+}
+
+long long demoLiveCall(Session& session) {
+    const auto today = await<Json>([&](QObject* receiver, auto sink) {
+        session.api()->get(QStringLiteral("/api/teach/today/"), receiver,
+                           [sink](const ApiResult& result) { sink(result.map()); });
+    });
+    if (!today) return 0;
+    for (const Json* item : objectsIn(*today, "classes"))
+        if (plainText(member(*item, "status")) == QStringLiteral("in_class"))
+            return integerOf(member(member(*item, "call"), "id")).value_or(0);
+    return 0;
 }
 
 RestoredSession::RestoredSession(const std::string& origin) {

@@ -22,6 +22,9 @@ struct SignedIn {
     std::unique_ptr<Session> session;
 };
 
+// The call of the class the demo academy's teacher is holding now (0 when none is found).
+long long demoLiveCall(Session& session);
+
 // An updater reading the demo academy's download location, installed version 1.0.2+3, that starts
 // nothing and ends nothing unless the test says so.
 Updater::Config demoDownloads(const demo::DemoAcademy& server, InstallerTrust& trust, const QString& tempDir);

@@ -2,6 +2,7 @@
 #include "theme.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@ void quietOffscreenNoise(QtMsgType type, const QMessageLogContext& context, cons
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Caches and settings that code finds by itself stay out of the user's own folders.
+    QStandardPaths::setTestModeEnabled(true);
     tlv::TLV::applyTheme(app);
     defaultHandler = qInstallMessageHandler(quietOffscreenNoise);
     ::testing::InitGoogleTest(&argc, argv);

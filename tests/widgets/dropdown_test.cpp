@@ -49,6 +49,22 @@ TEST(Dropdown, WhiteFieldWithTheChevronAtTheRight) {
     EXPECT_TRUE(dropdown->view()->window()->testAttribute(Qt::WA_TranslucentBackground));
 }
 
+TEST(Dropdown, NothingChosenShowsTheHint) {
+    Dropdown dropdown;
+    dropdown.addItems({QStringLiteral("1. Al-Fatihah"), QStringLiteral("2. Al-Baqarah")});
+    dropdown.setPlaceholderText(QStringLiteral("Surah"));
+    dropdown.setCurrentIndex(-1);
+    test::showAt(dropdown, {200, dropdown.sizeHint().height()});
+    test::settle();
+    const QRect text(10, 3, dropdown.width() - 50, dropdown.height() - 6);
+    const QColor hint = test::darkest(test::shot(&dropdown), text);
+    EXPECT_TRUE(test::sameColor(hint, colors::muted, 30)) << hint.name().toStdString();
+    dropdown.setCurrentIndex(1);
+    test::settle();
+    const QColor chosen = test::darkest(test::shot(&dropdown), text);
+    EXPECT_TRUE(test::sameColor(chosen, colors::ink, 30)) << chosen.name().toStdString();
+}
+
 TEST(Dropdown, ChoosesLikeAComboBox) {
     Dropdown dropdown;
     dropdown.addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});

@@ -46,6 +46,10 @@ inline const QColor coral{0xFF, 0x9C, 0x8A};               // the class clock on
 inline const QColor orange{0xF5, 0xA5, 0x24};              // the class bar near the end
 inline const QColor lightAmber{0xF5, 0xC4, 0x6B};          // "5:00 left" on navy
 inline const QColor trackOnNavy{0xFF, 0xFF, 0xFF, 0x26};   // white at 15 %, a bar's track on navy
+inline const QColor cream{0xFD, 0xFA, 0xF1};               // the Mushaf's page
+inline const QColor creamLine{0xEE, 0xE4, 0xCC};           // its frame
+inline const QColor quranInk{0x1A, 0x1A, 0x1A};            // near-black ayah text
+inline const QColor mistake{0xDC, 0x26, 0x26};             // the wavy line under a noted ayah
 }  // namespace colors
 
 // Corner radii and the inner spacing that recur across the building blocks.

@@ -2,6 +2,7 @@
 
 #include "demo_http.h"
 #include "demo_odd_data.h"
+#include "demo_quran.h"
 
 #include <algorithm>
 #include <chrono>
@@ -440,6 +441,29 @@ void DemoAcademy::routeClasses() {
                       send(response, _classes.act(teacherKey(request, *teacher),
                                                   std::stoi(request.matches[1]), request.matches[2], body));
                   });
+    _server->Get("/api/teach/lesson-options/",
+                 [=, this](const httplib::Request& request, httplib::Response& response) {
+                     if (!teacherOf(request, response)) return;
+                     if (request.get_param_value("student").empty())
+                         return reply(response, 400, {{"student", {"This field is required."}}});
+                     reply(response, 200, ClassDay::lessonOptions());
+                 });
+    _server->Post(R"(/api/calls/(\d+)/lesson/)",
+                  [=, this](const httplib::Request& request, httplib::Response& response) {
+                      const Account* teacher = teacherOf(request, response);
+                      if (!teacher) return;
+                      const auto body = objectBody(request);
+                      if (!body) return reply(response, 400, {{"detail", "JSON parse error."}});
+                      send(response, _classes.saveLesson(teacherKey(request, *teacher),
+                                                         std::stoi(request.matches[1]), *body));
+                  });
+    // The Quran text service, by Mushaf page (on the lookup origin, like the maker's other hosts).
+    _server->Get(R"(/api/v4/verses/by_page/(\d+))",
+                 [](const httplib::Request& request, httplib::Response& response) {
+                     const int page = std::stoi(request.matches[1]);
+                     if (page < 1 || page > 604) return reply(response, 404, {{"detail", "Not found."}});
+                     reply(response, 200, versesByPage(page));
+                 });
     _server->Delete(
         R"(/api/mistakes/(\d+)/)", [=, this](const httplib::Request& request, httplib::Response& response) {
             const Account* teacher = teacherOf(request, response);

@@ -1,5 +1,7 @@
 #include "demo_classes.h"
 
+#include "demo_quran.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -120,7 +122,7 @@ ClassDay::Day& ClassDay::dayOf(const std::string& teacher, bool newTeacher) {
     live.ringStart = now - 12min;
     live.liveSince = now - 11min;
     live.answered = true;
-    live.page = 12;
+    live.page = 42;
     live.mistakes.push_back({_nextMistake++, 2, 255, "makharij"});
     day.classes[4].callId = live.id;
     _calls.emplace(live.id, live);
@@ -355,6 +357,117 @@ ClassDay::Answer ClassDay::act(const std::string& teacher, int callId, const std
         return {404, error("Not found.")};
     }
     moveOn(*call);
+    return {200, record(*call)};
+}
+
+Json ClassDay::lessonOptions() {
+    Json qaidaLessons = Json::array();
+    for (int i = 1; i <= 17; ++i) qaidaLessons.push_back("Lesson " + std::to_string(i));
+    return {
+        {"courses",
+         {{{"id", 5},
+           {"name", "Hifz"},
+           {"mine", true},
+           {"fields", {"book", "sabaq", "sabqi_manzil", "pages"}},
+           {"books",
+            {{{"id", 51}, {"name", "Mushaf (Madani)"}, {"lessons", nullptr}},
+             {{"id", 52}, {"name", "Hifz revision plan"}, {"lessons", {"Juz 30 review", "Juz 29 review"}}}}}},
+          {{"id", 6},
+           {"name", "Tajweed"},
+           {"mine", false},
+           {"fields", nullptr},
+           {"books",
+            {{{"id", 61},
+              {"name", "Tajweed rules"},
+              {"lessons", {"Noon saakin", "Meem saakin", "Qalqalah", "Madd"}}}}}},
+          {{"id", 7},
+           {"name", "Noorani Qaida"},
+           {"mine", true},
+           {"fields", nullptr},
+           {"books", {{{"id", 71}, {"name", "Noorani Qaida"}, {"lessons", qaidaLessons}}}}},
+          {{"id", 8},
+           {"name", "Nazra"},
+           {"mine", false},
+           {"fields", {"sabaq", "pages", "new_words", "reflection"}},
+           {"books", nullptr}}}},
+        {"default_course", 5},
+        {"default_fields", {"book", "sabaq", "tajweed_rule", "pages"}},
+        {"surahs", surahList()},
+        {"rules", {{"parent_note_required", true}}}};
+}
+
+namespace {
+
+// An ayah key as a comparable pair; nothing when it is not one of the Quran's.
+std::optional<std::pair<int, int>> ayahOf(const Json& value) {
+    if (!value.is_string()) return std::nullopt;
+    const std::string text = value.get<std::string>();
+    const auto colon = text.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    try {
+        const int surah = std::stoi(text.substr(0, colon));
+        const int ayah = std::stoi(text.substr(colon + 1));
+        for (const auto& s : quranData().surahs)
+            if (s.number == surah && ayah >= 1 && ayah <= s.ayahs) return std::pair{surah, ayah};
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+std::string textOf(const Json& body, const char* key) {
+    const auto it = body.find(key);
+    return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+ClassDay::Answer ClassDay::saveLesson(const std::string& teacher, int callId, const Json& lesson) {
+    std::lock_guard lock(_mutex);
+    Call* call = callOf(teacher, callId);
+    if (!call) return {404, error("Not found.")};
+    Json errors = Json::object();
+    const std::string from = textOf(lesson, "sabaq_from");
+    const std::string to = textOf(lesson, "sabaq_to");
+    if (!from.empty() || !to.empty()) {
+        const auto start = ayahOf(lesson.value("sabaq_from", Json()));
+        const auto end = ayahOf(lesson.value("sabaq_to", Json()));
+        if (!start || !end)
+            errors["sabaq_from"] = {"Choose both ends of the Sabaq."};
+        else if (*start > *end)
+            errors["sabaq_from"] = {"The start comes after the end.", "Swap From and To."};
+    }
+    if (trimmed(textOf(lesson, "homework")).empty()) errors["homework"] = {"This field is required."};
+    if (trimmed(textOf(lesson, "parent_note")).empty())
+        errors["parent_note"] = {"This academy asks for a note to the parent after every class."};
+    if (!errors.empty()) return {400, errors};
+
+    const auto numberOrNull = [&](const char* key) {
+        const auto it = lesson.find(key);
+        return it != lesson.end() && it->is_number_integer() ? *it : Json(nullptr);
+    };
+    // What the summary shows: the teacher's words, else the range or juz they chose.
+    std::string sabaq = textOf(lesson, "sabaq");
+    const Json juz = numberOrNull("sabaq_juz");
+    if (sabaq.empty() && !juz.is_null()) sabaq = "Juz " + std::to_string(juz.get<int>());
+    if (sabaq.empty() && !from.empty()) sabaq = from + " to " + to;
+    call->lesson = {{"course_id", numberOrNull("course")},
+                    {"book_id", numberOrNull("book")},
+                    {"sabaq_from", from.empty() ? Json(nullptr) : Json(from)},
+                    {"sabaq_to", to.empty() ? Json(nullptr) : Json(to)},
+                    {"sabaq", sabaq},
+                    {"book_lesson", textOf(lesson, "book_lesson")},
+                    {"sabqi_juz", textOf(lesson, "sabqi_juz")},
+                    {"manzil_juz", textOf(lesson, "manzil_juz")},
+                    {"sabqi", textOf(lesson, "sabqi_juz")},
+                    {"manzil", textOf(lesson, "manzil_juz")},
+                    {"tajweed_rule", textOf(lesson, "tajweed_rule")},
+                    {"new_words", textOf(lesson, "new_words")},
+                    {"reflection", textOf(lesson, "reflection")},
+                    {"pages", textOf(lesson, "pages")},
+                    {"homework", textOf(lesson, "homework")},
+                    {"remarks", textOf(lesson, "remarks")},
+                    {"parent_note", textOf(lesson, "parent_note")}};
+    if (!juz.is_null()) call->lesson["sabaq_juz"] = juz;
     return {200, record(*call)};
 }
 

@@ -50,6 +50,12 @@ public:
     Answer act(const std::string& teacher, int callId, const std::string& action, const Json& body);
     bool removeMistake(const std::string& teacher, int mistakeId);
 
+    // The lesson log's options for a student; the same courses for everyone here.
+    static Json lessonOptions();
+    // Saves a lesson on a call after checking it as the academy would: the updated call record,
+    // or field messages (400).
+    Answer saveLesson(const std::string& teacher, int callId, const Json& lesson);
+
 private:
     using Clock = std::chrono::system_clock;
 

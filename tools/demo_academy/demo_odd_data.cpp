@@ -10,8 +10,8 @@ namespace {
 // Fields a page reads as machine values rather than shows as they are.
 bool machineField(const std::string& key) {
     static const std::set<std::string> keys = {
-        "status", "kind",   "request_type", "value", "url",     "id",    "type",     "active", "online",
-        "month",  "on",     "until",        "at",    "code",    "has_pay", "teacher_weekday",
+        "status",        "kind",     "request_type", "value", "url", "id",   "type",    "active",
+        "online",        "month",    "on",           "until", "at",  "code", "has_pay", "teacher_weekday",
         "teacher_start", "currency", "off_days"};
     if (keys.count(key)) return true;
     // Dates and times.
@@ -30,7 +30,8 @@ public:
     Json apply(const Json& value, const std::string& key) {
         if (value.is_object()) {
             Json out = Json::object();
-            for (auto it = value.begin(); it != value.end(); ++it) out[it.key()] = apply(it.value(), it.key());
+            for (auto it = value.begin(); it != value.end(); ++it)
+                out[it.key()] = apply(it.value(), it.key());
             return out;
         }
         if (value.is_array()) {
@@ -48,7 +49,8 @@ public:
             return *texts[_strings++ % texts.size()];
         }
         if (value.is_number_float()) return (_floats++ % 2) ? odd::kTiny : odd::kFraction;
-        if (value.is_number_integer()) return (_integers++ % 3) == 2 ? Json(odd::kHuge) : Json(odd::kFraction);
+        if (value.is_number_integer())
+            return (_integers++ % 3) == 2 ? Json(odd::kHuge) : Json(odd::kFraction);
         return value;
     }
 

@@ -17,8 +17,9 @@ inline const std::string kLongWord = "https://noor.example/lessons/" + std::stri
 inline const std::string kLongLabel =
     "Waiting for the quality-control team of the academy to read this report and approve it before "
     "the family can see it all";
-inline const std::string kRightToLeft = "\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF \xD8\xB9\xD9\x84\xD9\x8A \xE2\x80\xAE"
-                                        "evil.exe\xE2\x80\xAC";
+inline const std::string kRightToLeft =
+    "\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF \xD8\xB9\xD9\x84\xD9\x8A \xE2\x80\xAE"
+    "evil.exe\xE2\x80\xAC";
 inline const std::string kEmoji = "Yusuf \xF0\x9F\x98\x80\xF0\x9F\x8C\x99\xF0\x9F\x93\x96";
 inline const std::string kMarkup = "<b>x</b> &amp; <i>y</i>";
 inline constexpr double kFraction = 28.3;

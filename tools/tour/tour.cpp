@@ -2,6 +2,10 @@
 // in-process demo academy. The pictures are how we look at our screens.
 #include "api.h"
 #include "call/class_room_page.h"
+#include "call/lesson_log.h"
+#include "call/mushaf_page_view.h"
+#include "call/mushaf_pages.h"
+#include "call/mushaf_view.h"
 #include "demo_academy.h"
 #include "desktop.h"
 #include "gallery_page.h"
@@ -38,8 +42,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -88,6 +95,8 @@ class Tour {
 public:
     explicit Tour(QString dir) : _dir(std::move(dir)) {
         _server.start(0);
+        _pages = std::make_unique<call::MushafPages>(
+            call::MushafPages::Config{QString::fromStdString(_server.lookupOrigin()), _mushafCache.path()});
         registerPlatformServices({&_preferences, &_secrets, &_urls});
     }
 
@@ -341,6 +350,7 @@ private:
         call::ClassRoomPage* room = nullptr;
         check(waitUntil([&] { return (room = _window->findChild<call::ClassRoomPage*>()) != nullptr; }),
               "open the class room");
+        if (room) room->setMushafPages(*_pages);
         // The headless screen is smaller than a teacher's: the pictures show the class room at 1280.
         _window->showNormal();
         _window->resize(1280, 760);
@@ -412,6 +422,8 @@ private:
                   "leave the morning's class");
         }
 
+        liveClassPictures();
+
         // A student who does not answer, then one who declines.
         demo::CallTimings missing;
         missing.answerAfter = std::chrono::milliseconds(200);
@@ -443,6 +455,122 @@ private:
         _server.classes().setStudentAnswers(demo::StudentAnswers::answers);
         _server.classes().setTimings({});
         _server.classes().restartDay(amina);
+    }
+
+    // The class under way in the demo's day (page 42, a mistake on 2:255 noted already): the Mushaf
+    // in both scripts, its mistake menu, and the lesson log refused, saved and for another course.
+    void liveClassPictures() {
+        Api* api = _session->api();
+        std::optional<Json> day;
+        api->get(QStringLiteral("/api/teach/today/"), _window.get(),
+                 [&](const ApiResult& r) { day = r.map(); });
+        check(waitUntil([&] { return day.has_value(); }), "read today for the class under way");
+        std::optional<long long> callId;
+        for (const Json* item : day ? objectsIn(*day, "classes") : QList<const Json*>{})
+            if (plainText(member(member(*item, "student"), "name")) == QStringLiteral("Zainab Rahimi"))
+                callId = integerOf(member(member(*item, "call"), "id"));
+        check(callId.has_value(), "find the class under way");
+        if (!callId) return;
+        auto* room = qobject_cast<call::ClassRoomPage*>(
+            call::openClass(find<AppShell>(), *_session, *callId, _window.get(), {}));
+        if (!room) return check(false, "open the class under way");
+        room->setMushafPages(*_pages);
+        _window->showNormal();
+        _window->resize(1280, 760);
+        const auto showing = [room](int page) {
+            call::MushafView* mushaf = room->mushaf();
+            return mushaf && mushaf->shownPage() == page && mushaf->mushafPage() == page &&
+                   mushaf->pageView() && mushaf->pageView()->isVisible();
+        };
+        check(reaches(room, "live") && waitUntil([&] { return showing(42); }), "show page 42");
+        auto* side = room->findChild<QWidget*>(QStringLiteral("sideColumn"));
+        call::LessonLog* log = room->lessonLog();
+        check(log && waitUntil([&] { return log->options().has_value(); }), "load the lesson log");
+        shot(QStringLiteral("120-class-live-mushaf"));
+        shot(QStringLiteral("121-mushaf-madani-mistake-on-2-255"), room->mushaf());
+
+        room->mushaf()->findChild<QPushButton*>(QStringLiteral("scriptIndopak"))->click();
+        check(waitUntil([&] {
+                  return plainText(member(*room->record(), "script")) == QStringLiteral("indopak") &&
+                         showing(42);
+              }),
+              "switch to IndoPak");
+        shot(QStringLiteral("122-mushaf-indopak-falls-back-to-uthmani"), room->mushaf());
+        room->mushaf()->findChild<QPushButton*>(QStringLiteral("scriptMadani"))->click();
+        check(waitUntil(
+                  [&] { return plainText(member(*room->record(), "script")) == QStringLiteral("madani"); }),
+              "switch back to Madani");
+        settle(300);
+
+        // The menu opens where the teacher clicked an ayah; it is a window of its own, so the
+        // picture lays it over the Mushaf where it stands.
+        call::MushafPageView* page = room->mushaf()->pageView();
+        QPoint on;
+        for (int y = page->height() / 3; y < page->height() && on.isNull(); y += 7)
+            for (int x = page->width() / 2; x > 0 && on.isNull(); x -= 9)
+                if (page->verseAt(QPoint(x, y))) on = QPoint(x, y);
+        if (const call::Verse* verse = on.isNull() ? nullptr : page->verseAt(on)) {
+            QMenu* menu = room->mushaf()->pick(*verse, page->mapToGlobal(on));
+            settle(300);
+            // Where the click was; the headless screen may have pushed the real menu elsewhere.
+            QPixmap picture = room->mushaf()->grab();
+            const QPixmap popup = menu->grab();
+            QPoint at = page->mapTo(room->mushaf(), on);
+            at.rx() = std::clamp(at.x(), 0, std::max(0, picture.width() - popup.width()));
+            at.ry() = std::clamp(at.y(), 0, std::max(0, picture.height() - popup.height()));
+            QPainter painter(&picture);
+            painter.drawPixmap(at, popup);
+            painter.end();
+            if (picture.save(QDir(_dir).filePath(QStringLiteral("123-mushaf-mistake-menu.png")))) ++_written;
+            menu->close();
+        } else {
+            check(false, "find an ayah to click");
+        }
+        mushafStates();
+
+        if (!log) return;
+        shot(QStringLiteral("125-lesson-log"), side);
+        // From after To, no homework: the academy says what is wrong, under each field.
+        log->setRange(QStringLiteral("2:256"), QStringLiteral("2:253"));
+        log->setText(QStringLiteral("sabqi_juz"), QStringLiteral("Juz 2, first half"));
+        log->setText(QStringLiteral("manzil_juz"), QStringLiteral("Juz 30"));
+        log->setText(QStringLiteral("parent_note"),
+                     QStringLiteral("Zainab recited Ayat al-Kursi well; keep the practice daily."));
+        log->save();
+        check(waitUntil([&] { return !log->saving(); }) && !log->errors().isEmpty(), "refuse the lesson");
+        shot(QStringLiteral("126-lesson-log-refused"), side);
+        if (auto* fill = log->findChild<QPushButton*>(QStringLiteral("fillFromPage"))) fill->click();
+        log->setText(QStringLiteral("homework"), QStringLiteral("Recite 2:253-2:256 to a parent twice."));
+        log->save();
+        check(waitUntil([&] { return log->savedNote() == call::LessonLog::kSavedText; }), "save the lesson");
+        shot(QStringLiteral("127-lesson-log-saved"), side);
+        log->chooseCourse(6);
+        log->setWholeJuz(true);
+        log->chooseJuz(30);
+        shot(QStringLiteral("128-lesson-log-tajweed-whole-juz"), side);
+
+        room->act(QStringLiteral("end"));
+        check(reaches(room, "ended"), "end the class under way");
+        if (auto* back = room->findChild<QPushButton*>(QStringLiteral("backToToday"))) back->click();
+        waitUntil([&] { return _window->findChild<call::ClassRoomPage*>() == nullptr; });
+    }
+
+    // The Mushaf waiting for a page that does not come, and after the page could not load.
+    void mushafStates() {
+        QTcpServer silent;
+        silent.listen(QHostAddress::LocalHost);
+        for (const auto& [origin, name] :
+             {std::pair{QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()), "124-mushaf-loading"},
+              std::pair{QStringLiteral("http://127.0.0.1:9"), "124-mushaf-failed"}}) {
+            call::MushafPages pages({origin, {}});
+            call::MushafView view({}, pages);
+            view.resize(760, 420);
+            view.QWidget::show();
+            view.show(7, QStringLiteral("madani"), {});
+            if (QString::fromLatin1(name).endsWith(QStringLiteral("failed")))
+                check(waitUntil([&] { return view.failed(); }), "fail to load a page");
+            shot(QString::fromLatin1(name), &view);
+        }
     }
 
     // Every record page filled with the hardest well-typed data, at the narrowest window and the
@@ -608,6 +736,8 @@ private:
                                _config.path()};
     Desktop _desktop{Desktop::Services{&_preferences, nullptr, &_startAtLogin, false, [] {}}};
     QTemporaryDir _downloads;
+    QTemporaryDir _mushafCache;
+    std::unique_ptr<call::MushafPages> _pages;  // from the demo, once it listens
     std::unique_ptr<Updater> _updater;
     std::unique_ptr<Session> _session;
     std::unique_ptr<tutor::TeacherApp> _window;

@@ -5,7 +5,9 @@
 #include "call/class_header.h"
 #include "call/class_room_rules.h"
 #include "call/ended_summary.h"
+#include "call/lesson_log.h"
 #include "call/live_panel.h"
+#include "call/mushaf_view.h"
 #include "icons.h"
 #include "session.h"
 #include "shell/app_shell.h"
@@ -54,6 +56,7 @@ ClassRoomPage::ClassRoomPage(Session& session, long long callId, Clock& clock, Q
       _session(session),
       _callId(callId),
       _clock(clock),
+      _pages(&MushafPages::instance()),
       _screens(new QStackedLayout),
       _loading(centred(new Spinner(colors::teal, 40))),
       _unavailableText(makeText({}, {TLV::text(16, QFont::DemiBold), colors::body}, {0, Qt::AlignHCenter},
@@ -88,6 +91,20 @@ ClassRoomPage::ClassRoomPage(Session& session, long long callId, Clock& clock, Q
     _clockTick->start();
     load();
     refresh();
+}
+
+MushafView* ClassRoomPage::mushaf() const {
+    return _mushaf;
+}
+
+LessonLog* ClassRoomPage::lessonLog() const {
+    return _endedLesson ? _endedLesson.data() : _liveLesson.data();
+}
+
+void ClassRoomPage::setPageRange(const QString& first, const QString& last) {
+    // Kept without a rebuild; the lesson log's "Fill from this page" follows it.
+    _pageRange = {first, last};
+    if (_liveLesson) _liveLesson->setPageRange(_pageRange);
 }
 
 LivePanel* ClassRoomPage::livePanel() const {
@@ -174,31 +191,75 @@ void ClassRoomPage::refresh() {
                    live ? std::optional<long long>(_elapsed) : std::nullopt, minutes});
     showActions(status);
 
-    auto* column = static_cast<QVBoxLayout*>(_class->layout());
-    if (status == QStringLiteral("ended")) {
-        // The live panel goes, with the video and its lesson log.
-        if (_live) {
-            _live->hide();
-            _live->deleteLater();
-        }
-        if (!_ended) {
-            _ended = new EndedSummary;
-            column->addWidget(_ended, 1);
-        }
-        _ended->show(record);
-    } else {
-        if (_ended) {
-            _ended->hide();
-            _ended->deleteLater();
-        }
-        if (!_live) {
-            _live = new LivePanel(_session, [this](bool on) { setAudioOnly(on); });
-            column->addWidget(_live, 1);
-        }
-        _live->show({record, name, _video.has_value(), _audioOnly, timeFlags(status, minutes, _elapsed),
-                     mistakesOf(record)});
-    }
+    if (status == QStringLiteral("ended"))
+        showEnded(record);
+    else
+        showLive(record, name, minutes);
     _screens->setCurrentIndex(2);
+}
+
+void ClassRoomPage::showLive(const Json& record, const QString& name, long long minutes) {
+    if (_ended) {
+        _ended->hide();
+        _ended->deleteLater();
+    }
+    const int page = int(integerOf(member(record, "page")).value_or(1));
+    if (!_live) {
+        _live = new LivePanel(_session, [this](bool on) { setAudioOnly(on); });
+        static_cast<QVBoxLayout*>(_class->layout())->addWidget(_live, 1);
+        MushafView::Callbacks callbacks;
+        callbacks.onPage = [this](int number) { act(QStringLiteral("page"), {{"page", number}}); };
+        callbacks.onScript = [this](const QString& script) {
+            act(QStringLiteral("page"),
+                {{"page", integerOf(member(*_record, "page")).value_or(1)}, {"script", toStdString(script)}});
+        };
+        callbacks.onMistake = [this](int surah, int ayah, const QString& kind) {
+            act(QStringLiteral("mistake"), {{"surah", surah}, {"ayah", ayah}, {"kind", toStdString(kind)}});
+        };
+        callbacks.onRange = [this](const QString& first, const QString& last) { setPageRange(first, last); };
+        _mushaf = new MushafView(callbacks, *_pages);
+        _live->mushafSlot()->layout()->addWidget(_mushaf);
+        // One lesson log for the whole call, whatever the polls bring.
+        LessonLog::Config lesson;
+        lesson.callId = _callId;
+        lesson.studentId = integerOf(member(member(record, "student"), "id")).value_or(0);
+        lesson.loggedLesson = member(record, "lesson");
+        lesson.mushafPage = page;
+        lesson.pageRange = _pageRange;
+        lesson.onSaved = [this](const Json& call) { take(call); };
+        _liveLesson = new LessonLog(_session, lesson);
+        _live->lessonSlot()->layout()->addWidget(_liveLesson);
+    }
+    const QList<Mistake> mistakes = mistakesOf(record);
+    QSet<QString> marked;
+    for (const Mistake& mistake : mistakes) marked.insert(mistake.key);
+    _mushaf->show(page, plainText(member(record, "script")), marked);
+    _liveLesson->setMushafPage(page);
+    _live->show(
+        {record, name, _video.has_value(), _audioOnly, timeFlags(status(), minutes, _elapsed), mistakes});
+}
+
+void ClassRoomPage::showEnded(const Json& record) {
+    // The live panel goes, with the video and its lesson log.
+    if (_live) {
+        _live->hide();
+        _live->deleteLater();
+    }
+    if (!_ended) {
+        _ended = new EndedSummary;
+        static_cast<QVBoxLayout*>(_class->layout())->addWidget(_ended, 1);
+    }
+    _ended->show(record);
+    // An answered class whose lesson is missing gets a lesson log of its own in the summary.
+    if (_ended->asksForLesson() && !_endedLesson) {
+        LessonLog::Config lesson;
+        lesson.callId = _callId;
+        lesson.studentId = integerOf(member(member(record, "student"), "id")).value_or(0);
+        lesson.mushafPage = int(integerOf(member(record, "page")).value_or(1));
+        lesson.onSaved = [this](const Json& call) { take(call); };
+        _endedLesson = new LessonLog(_session, lesson);
+        _ended->setLessonLog(_endedLesson);
+    }
 }
 
 void ClassRoomPage::showActions(const QString& status) {

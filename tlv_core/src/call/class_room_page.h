@@ -24,7 +24,10 @@ namespace tlv::call {
 
 class ClassHeader;
 class EndedSummary;
+class LessonLog;
 class LivePanel;
+class MushafPages;
+class MushafView;
 
 // The screen in which a teacher holds one class: it follows one call of the academy from ringing,
 // through the live lesson, to its end. The server is the authority: the screen shows the latest
@@ -52,8 +55,11 @@ public:
     void setAudioOnly(bool on);
     // Reported by the video stage; sent with the next heartbeat, shown nowhere.
     void setQuality(const QString& quality) { _quality = quality; }
+    // Where the Mushaf's pages come from (the process-wide pages unless told otherwise); takes
+    // effect with the next live panel.
+    void setMushafPages(MushafPages& pages) { _pages = &pages; }
     // Reported by the Mushaf: the first and last ayah keys of the page shown.
-    void setPageRange(const QString& first, const QString& last) { _pageRange = {first, last}; }
+    void setPageRange(const QString& first, const QString& last);
 
     const std::optional<Json>& record() const { return _record; }
     const std::optional<Json>& heldVideo() const { return _video; }
@@ -67,6 +73,9 @@ public:
     ClassHeader* header() const { return _header; }
     LivePanel* livePanel() const;
     EndedSummary* endedSummary() const;
+    MushafView* mushaf() const;
+    // The lesson log shown: the live panel's, or the ended summary's when the lesson is missing.
+    LessonLog* lessonLog() const;
     // The action buttons shown in the header, in order.
     QList<QPushButton*> actionButtons() const;
 
@@ -78,6 +87,8 @@ private:
     void heartbeat();
     void tick();
     void refresh();
+    void showLive(const Json& record, const QString& name, long long minutes);
+    void showEnded(const Json& record);
     void showActions(const QString& status);
     void endClass();
     void confirm(const QString& title, const QString& text, const QString& confirmLabel,
@@ -87,6 +98,7 @@ private:
     Session& _session;
     long long _callId;
     Clock& _clock;
+    MushafPages* _pages;
     std::optional<Json> _record;
     std::optional<Json> _video;
     long long _elapsed = 0;
@@ -104,6 +116,9 @@ private:
     ClassHeader* _header;
     QPointer<LivePanel> _live;
     QPointer<EndedSummary> _ended;
+    QPointer<MushafView> _mushaf;
+    QPointer<LessonLog> _liveLesson;
+    QPointer<LessonLog> _endedLesson;
     Ticker* _poll;
     Ticker* _heartbeat;
     Ticker* _clockTick;

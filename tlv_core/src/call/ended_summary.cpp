@@ -71,6 +71,7 @@ void EndedSummary::show(const Json& record) {
             _lessonSlot->setObjectName(QStringLiteral("endedLessonSlot"));
             auto* slotLayout = new QVBoxLayout(_lessonSlot);
             slotLayout->setContentsMargins(0, 0, 0, 0);
+            if (_lessonLog) slotLayout->addWidget(_lessonLog);
             column->addWidget(_lessonSlot);
         }
     } else {
@@ -86,9 +87,19 @@ void EndedSummary::show(const Json& record) {
 
     auto* panel = new tlv::Panel(body, 20, QStringLiteral("Class ended"));
     auto* centred = new CentredColumn(panel, kMaxWidth);
+    if (_lessonLog && !_asksForLesson) {
+        // Logged now: its form goes.
+        _lessonLog->hide();
+        _lessonLog->deleteLater();
+    }
     if (QWidget* old = takeWidget()) old->deleteLater();
     _content = centred;
     setWidget(centred);
+}
+
+void EndedSummary::setLessonLog(QWidget* log) {
+    _lessonLog = log;
+    if (_lessonSlot && log) _lessonSlot->layout()->addWidget(log);
 }
 
 }  // namespace tlv::call

@@ -2,6 +2,7 @@
 
 #include "json.h"
 
+#include <QPointer>
 #include <QScrollArea>
 
 namespace tlv::call {
@@ -18,13 +19,16 @@ public:
 
     void show(const Json& record);
 
-    // The slot for the lesson log of a class whose lesson is still to be logged; empty otherwise.
-    QWidget* lessonSlot() const { return _lessonSlot; }
     bool asksForLesson() const { return _asksForLesson; }
+    // The lesson log shown while the lesson is still to be logged; it stays (with what the
+    // teacher typed) however often the summary is made again.
+    void setLessonLog(QWidget* log);
+    QWidget* lessonLog() const { return _lessonLog; }
 
 private:
     QWidget* _content = nullptr;
     QWidget* _lessonSlot = nullptr;
+    QPointer<QWidget> _lessonLog;
     bool _asksForLesson = false;
     Json _shown;
 };

@@ -39,7 +39,15 @@ void Dropdown::paintEvent(QPaintEvent*) {
     // Frame, field and text from the style; the arrow is ours.
     option.subControls &= ~QStyle::SC_ComboBoxArrow;
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+        // Nothing chosen: the hint, in the hint colour (the style sheet would draw it in ink).
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        painter.setPen(colors::muted);
+        painter.drawText(field, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(placeholderText(), Qt::ElideRight, field.width()));
+    } else {
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(iconFont(kChevronSize));

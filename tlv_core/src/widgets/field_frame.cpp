@@ -73,6 +73,11 @@ void FieldFrame::setLeadingIcon(Icon icon) {
     update();
 }
 
+void FieldFrame::setHint(const QString& hint) {
+    _hint = hint;
+    updateFloat();
+}
+
 void FieldFrame::addTrailing(QWidget* control) {
     _row->addWidget(control, 0, Qt::AlignVCenter);
 }
@@ -105,6 +110,7 @@ int FieldFrame::heightAround(int editorHeight) const {
 
 void FieldFrame::updateFloat() {
     const qreal target = labelFloats() ? 1 : 0;
+    if (!_hint.isEmpty()) setEditorPlaceholder(_label.isEmpty() || labelFloats() ? _hint : QString());
     if (_float->state() == QAbstractAnimation::Running) {
         if (qFuzzyCompare(_float->endValue().toReal() + 1, target + 1)) return;
     } else if (qFuzzyCompare(_floatProgress + 1, target + 1)) {

@@ -31,6 +31,8 @@ public:
     QWidget* editor() const { return _editor; }
 
     void setLeadingIcon(Icon icon);
+    // A hint shown in the empty field once its label has floated up (so the two never overlap).
+    void setHint(const QString& hint);
     void addTrailing(QWidget* control);
 
     // A non-empty error draws the outline in the error colour and shows the text under the box.
@@ -51,6 +53,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     // Whether the editor holds text; the frame cannot know every editor's kind.
     virtual bool editorEmpty() const = 0;
+    // Shows `text` as the editor's own placeholder.
+    virtual void setEditorPlaceholder(const QString& text) = 0;
     // Call when the editor's text changed.
     void editorChanged();
     // The frame's height around an editor of `editorHeight` in a box that follows it.
@@ -61,6 +65,7 @@ private:
     QFont labelFont() const;
 
     QString _label;
+    QString _hint;
     QWidget* _editor;
     QWidget* _box;
     QHBoxLayout* _row;

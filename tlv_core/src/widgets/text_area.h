@@ -27,6 +27,7 @@ signals:
 
 protected:
     bool editorEmpty() const override { return _edit->document()->isEmpty(); }
+    void setEditorPlaceholder(const QString& text) override { _edit->setPlaceholderText(text); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -19,6 +19,7 @@ public:
 
 protected:
     bool editorEmpty() const override { return _edit->text().isEmpty(); }
+    void setEditorPlaceholder(const QString& text) override { _edit->setPlaceholderText(text); }
 
 private:
     TextField(QLineEdit* edit, const QString& label, QWidget* parent);
