@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include <QAbstractTextDocumentLayout>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -70,7 +71,6 @@ public:
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
         setMouseTracking(true);
-        _document->documentLayout()->registerHandler(kMarkerObject, _marker);
         _document->setDocumentMargin(0);
         QTextOption option;
         option.setTextDirection(Qt::RightToLeft);
@@ -84,6 +84,9 @@ public:
         _document->setDefaultFont(font);
 
         QTextCursor cursor(_document.get());
+        // One edit, before the document has a layout: otherwise it would lay the growing paragraph
+        // out again after every insert.
+        cursor.beginEditBlock();
         QTextBlockFormat block;
         block.setLayoutDirection(Qt::RightToLeft);
         block.setAlignment(Qt::AlignJustify);
@@ -110,6 +113,9 @@ public:
             plain.setFont(font);
             cursor.insertText(QStringLiteral(" "), plain);
         }
+        cursor.endEditBlock();
+        // The layout is made last, so it lays the paragraph out once, at the width it is shown at.
+        _document->documentLayout()->registerHandler(kMarkerObject, _marker);
     }
 
     const QStringList& underlined() const { return _underlined; }
@@ -120,16 +126,20 @@ public:
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
-        if (width != _width) {
-            _document->setTextWidth(width);
-            _width = width;
-        }
-        return int(std::ceil(_document->size().height()));
+        // Layouts ask at several widths (the size hint's and the real one) in turn; each height is
+        // worked out once, so asking again does not lay the text out again.
+        if (const auto known = _heights.constFind(width); known != _heights.cend()) return *known;
+        layOutAt(width);
+        if (_heights.size() > kKeptHeights) _heights.clear();
+        const int height = int(std::ceil(_document->size().height()));
+        _heights.insert(width, height);
+        return height;
     }
-    QSize sizeHint() const override { return {600, heightForWidth(600)}; }
+    // At the width it is laid out at, once it is: no layout only for the hint.
+    QSize sizeHint() const override { return {600, heightForWidth(_width > 0 ? _width : 600)}; }
 
     const Verse* verseAt(const QPoint& point) const {
-        heightForWidth(width());
+        layOutAt(width());
         const int position = _document->documentLayout()->hitTest(point, Qt::ExactHit);
         if (position < 0) return nullptr;
         for (const Range& range : _ranges)
@@ -139,7 +149,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        heightForWidth(width());
+        layOutAt(width());
         QPainter painter(this);
         _document->drawContents(&painter);
         paintMistakes(painter);
@@ -201,12 +211,20 @@ private:
         return path;
     }
 
+    void layOutAt(int width) const {
+        if (width == _width) return;
+        _document->setTextWidth(width);
+        _width = width;
+    }
+
+    static constexpr int kKeptHeights = 16;
     std::unique_ptr<QTextDocument> _document;
     AyahMarker* _marker;
     MushafPageView::Pick _pick;
     std::vector<Range> _ranges;
     QStringList _underlined;
-    mutable int _width = -1;
+    mutable int _width = -1;  // the width the document is laid out at
+    mutable QHash<int, int> _heights;
 };
 
 QWidget* surahBand(int surah) {
