@@ -4,6 +4,7 @@
 #include "build_settings.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
@@ -72,10 +73,13 @@ MushafPages::~MushafPages() = default;
 
 MushafPages& MushafPages::instance() {
     static MushafPages* pages = [] {
+        const QString origin = buildSettings().quranOrigin;
         const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-        return new MushafPages(Config{buildSettings().quranOrigin,
-                                      cache.isEmpty() ? QString() : cache + QStringLiteral("/mushaf")},
-                               qApp);
+        // A folder per service, so pages of one (say a demo's) never stand in for another's.
+        const QString service = QString::fromLatin1(
+            QCryptographicHash::hash(origin.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+        return new MushafPages(
+            Config{origin, cache.isEmpty() ? QString() : cache + QStringLiteral("/mushaf/") + service}, qApp);
     }();
     return *pages;
 }
