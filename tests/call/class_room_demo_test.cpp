@@ -27,18 +27,28 @@ using namespace std::chrono_literals;
 namespace tlv::call {
 namespace {
 
+// The class room of the demo academy's class under way, its Mushaf pages from the demo.
+class ClassRoomWithTheDemo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const long long callId = test::demoLiveCall(*teacher.session);
+        ASSERT_NE(callId, 0);
+        classRoom = std::make_unique<ClassRoomPage>(*teacher.session, callId);
+        classRoom->setMushafPages(pages);
+        classRoom->resize(1300, 900);
+        classRoom->show();
+    }
+
+    test::SignedIn teacher;
+    QTemporaryDir cache;
+    MushafPages pages{{QString::fromStdString(teacher.server.lookupOrigin()), cache.path()}};
+    std::unique_ptr<ClassRoomPage> classRoom;
+};
+
 // The demo academy's live class, as a teacher goes through it: pages turned with buttons and keys,
 // a mistake noted, the lesson log refused then saved, the class ended.
-TEST(ClassRoomWithTheDemo, TurnPagesNoteAMistakeLogTheLessonAndEnd) {
-    test::SignedIn teacher;
-    const long long callId = test::demoLiveCall(*teacher.session);
-    ASSERT_NE(callId, 0);
-    QTemporaryDir cache;
-    MushafPages pages({QString::fromStdString(teacher.server.lookupOrigin()), cache.path()});
-    ClassRoomPage room(*teacher.session, callId);
-    room.setMushafPages(pages);
-    room.resize(1300, 900);
-    room.show();
+TEST_F(ClassRoomWithTheDemo, TurnPagesNoteAMistakeLogTheLessonAndEnd) {
+    ClassRoomPage& room = *classRoom;
 
     const auto showing = [&](int page) {
         MushafView* mushaf = room.mushaf();
@@ -110,16 +120,8 @@ TEST(ClassRoomWithTheDemo, TurnPagesNoteAMistakeLogTheLessonAndEnd) {
 
 // A class that was answered and ended without a lesson asks for one in its summary; once saved,
 // the summary shows the lesson.
-TEST(ClassRoomWithTheDemo, TheSummaryAsksForTheMissingLesson) {
-    test::SignedIn teacher;
-    const long long callId = test::demoLiveCall(*teacher.session);
-    ASSERT_NE(callId, 0);
-    QTemporaryDir cache;
-    MushafPages pages({QString::fromStdString(teacher.server.lookupOrigin()), cache.path()});
-    ClassRoomPage room(*teacher.session, callId);
-    room.setMushafPages(pages);
-    room.resize(1300, 900);
-    room.show();
+TEST_F(ClassRoomWithTheDemo, TheSummaryAsksForTheMissingLesson) {
+    ClassRoomPage& room = *classRoom;
     ASSERT_TRUE(test::waitFor([&] { return room.status() == QStringLiteral("live"); }));
     room.act(QStringLiteral("end"));
     ASSERT_TRUE(test::waitFor([&] { return room.status() == QStringLiteral("ended"); }));

@@ -332,6 +332,21 @@ public:
     std::string saveBody = "{}";
 };
 
+// Call 9's lesson log, signed in at a lesson server.
+struct LogAt {
+    explicit LogAt(const LessonServer& server) : teacher(server.origin()), log(*teacher.session, config()) {
+        log.resize(480, 1200);
+        log.show();
+    }
+    static LessonLog::Config config() {
+        LessonLog::Config config;
+        config.callId = 9;
+        return config;
+    }
+    test::RestoredSession teacher;
+    LessonLog log;
+};
+
 TEST(LessonLogAnswers, RefusalsWithoutFieldMessagesShowTheGeneralMessage) {
     const struct {
         int status;
@@ -348,11 +363,8 @@ TEST(LessonLogAnswers, RefusalsWithoutFieldMessagesShowTheGeneralMessage) {
         LessonServer server;
         server.saveStatus = c.status;
         server.saveBody = c.body;
-        test::RestoredSession teacher(server.origin());
-        LessonLog::Config config;
-        config.callId = 9;
-        LessonLog log(*teacher.session, config);
-        log.show();
+        LogAt at(server);
+        LessonLog& log = at.log;
         ASSERT_TRUE(test::waitFor([&] { return log.options().has_value(); }));
         log.setText(QStringLiteral("homework"), QStringLiteral("Typed"));
         log.save();
@@ -383,12 +395,8 @@ TEST(LessonLogAnswers, OptionsThatCannotBeUsed) {
         LessonServer server;
         server.optionsStatus = c.status;
         server.options = c.body;
-        test::RestoredSession teacher(server.origin());
-        LessonLog::Config config;
-        config.callId = 9;
-        LessonLog log(*teacher.session, config);
-        log.resize(480, 1200);
-        log.show();
+        LogAt at(server);
+        LessonLog& log = at.log;
         test::waitFor([&] { return log.options().has_value(); }, c.loaded ? 10s : 500ms);
         test::settle();
         EXPECT_EQ(log.options().has_value(), c.loaded) << c.body;

@@ -30,6 +30,16 @@ TextBlock* errorLine(const QString& text, const QString& name) {
     return makeText(text, {TLV::text(12, QFont::DemiBold), colors::error}, {}, name);
 }
 
+// A column headed by a caption, for a drop-down and what goes with it.
+std::pair<QWidget*, QVBoxLayout*> captioned(const QString& text) {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(caption(text));
+    return {box, column};
+}
+
 // A drop-down of (label, value) items, showing `current`, with nothing chosen when it is not there.
 Dropdown* dropdown(const QString& name, const QString& placeholder,
                    const QList<std::pair<QString, QVariant>>& items, const QVariant& current) {
@@ -52,12 +62,12 @@ LessonLog::LessonLog(Session& session, Config config, QWidget* parent)
     setObjectName(QStringLiteral("lessonLog"));
     _column->setContentsMargins(0, 0, 0, 0);
     const Json& lesson = _config.loggedLesson;
-    _course = integerOf(member(lesson, "course_id"));
-    _book = integerOf(member(lesson, "book_id"));
-    _rangeStart = ::tlv::textField(lesson, "sabaq_from").value_or(QString());
-    _rangeEnd = ::tlv::textField(lesson, "sabaq_to").value_or(QString());
-    _juz = integerOf(member(lesson, "sabaq_juz"));
-    _wholeJuz = field(lesson, "sabaq_juz") != nullptr;
+    _form.course = integerOf(member(lesson, "course_id"));
+    _form.book = integerOf(member(lesson, "book_id"));
+    _form.rangeStart = ::tlv::textField(lesson, "sabaq_from").value_or(QString());
+    _form.rangeEnd = ::tlv::textField(lesson, "sabaq_to").value_or(QString());
+    _form.juz = integerOf(member(lesson, "sabaq_juz"));
+    _form.wholeJuz = field(lesson, "sabaq_juz") != nullptr;
     rebuild();
     Api* api = _session.api();
     if (!api) return;
@@ -70,7 +80,8 @@ LessonLog::LessonLog(Session& session, Config config, QWidget* parent)
 }
 
 std::optional<long long> LessonLog::chosenCourse() const {
-    return lesson::chosenCourse(_course, !_config.loggedLesson.is_null(), _options.value_or(Json::object()));
+    return lesson::chosenCourse(_form.course, !_config.loggedLesson.is_null(),
+                                _options.value_or(Json::object()));
 }
 
 QStringList LessonLog::parts() const {
@@ -79,14 +90,14 @@ QStringList LessonLog::parts() const {
 }
 
 QString& LessonLog::textOf(const QString& key) {
-    for (auto& [k, text] : _texts)
+    for (auto& [k, text] : _form.texts)
         if (k == key) return text;
-    _texts.push_back({key, plainText(member(_config.loggedLesson, toStdString(key).c_str()))});
-    return _texts.back().second;
+    _form.texts.push_back({key, plainText(member(_config.loggedLesson, toStdString(key).c_str()))});
+    return _form.texts.back().second;
 }
 
 QString LessonLog::text(const QString& key) const {
-    for (const auto& [k, text] : _texts)
+    for (const auto& [k, text] : _form.texts)
         if (k == key) return text;
     return {};
 }
@@ -97,14 +108,8 @@ void LessonLog::setText(const QString& key, const QString& text) {
 }
 
 Json LessonLog::body() const {
-    lesson::FormState state;
-    state.texts = _texts;
+    lesson::FormState state = _form;
     state.course = chosenCourse();
-    state.book = _book;
-    state.rangeStart = _rangeStart;
-    state.rangeEnd = _rangeEnd;
-    state.wholeJuz = _wholeJuz;
-    state.juz = _juz;
     state.parts = parts();
     state.mushafPage = _config.mushafPage;
     return lesson::body(state);
@@ -126,29 +131,29 @@ void LessonLog::setPageRange(const std::optional<std::pair<QString, QString>>& r
 }
 
 void LessonLog::chooseCourse(std::optional<long long> course) {
-    _course = course;
-    _book.reset();
+    _form.course = course;
+    _form.book.reset();
     rebuild();
 }
 
 void LessonLog::chooseBook(std::optional<long long> book) {
-    _book = book;
+    _form.book = book;
     rebuild();
 }
 
 void LessonLog::setWholeJuz(bool whole) {
-    _wholeJuz = whole;
+    _form.wholeJuz = whole;
     rebuild();
 }
 
 void LessonLog::chooseJuz(std::optional<long long> juz) {
-    _juz = juz;
+    _form.juz = juz;
     rebuild();
 }
 
 void LessonLog::setRange(const QString& start, const QString& end) {
-    _rangeStart = start;
-    _rangeEnd = end;
+    _form.rangeStart = start;
+    _form.rangeEnd = end;
     rebuild();
 }
 
@@ -198,21 +203,17 @@ FieldFrame* LessonLog::textField(const QString& key, const QString& label, int l
 QWidget* LessonLog::bookSection(const Json* course) {
     const QList<const Json*> books = course ? objectsIn(*course, "books") : QList<const Json*>{};
     if (books.isEmpty()) return nullptr;
-    auto* section = new QWidget;
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    column->addWidget(caption(QStringLiteral("Book")));
+    const auto [section, column] = captioned(QStringLiteral("Book"));
     QList<std::pair<QString, QVariant>> items;
     const Json* chosen = nullptr;
     for (const Json* book : books) {
         const auto id = integerOf(member(*book, "id"));
         if (!id) continue;
         items.push_back({plainText(member(*book, "name")), *id});
-        if (id == _book && !chosen) chosen = book;
+        if (id == _form.book && !chosen) chosen = book;
     }
     auto* list = dropdown(QStringLiteral("book"), QStringLiteral("Book"), items,
-                          _book ? QVariant(*_book) : QVariant());
+                          _form.book ? QVariant(*_form.book) : QVariant());
     connect(list, &QComboBox::activated, this,
             [this, list](int index) { chooseBook(list->itemData(index).toLongLong()); });
     column->addWidget(list);
@@ -249,26 +250,26 @@ QWidget* LessonLog::sabaqSection(const Json& surahs) {
         makeText(QStringLiteral("Sabaq (new lesson)"), {TLV::text(14, QFont::Bold), colors::ink}), 1);
     auto* whole = new CheckBox(QStringLiteral("A whole juz"));
     whole->setObjectName(QStringLiteral("wholeJuz"));
-    whole->setChecked(_wholeJuz);
+    whole->setChecked(_form.wholeJuz);
     connect(whole, &QCheckBox::toggled, this, [this](bool on) { setWholeJuz(on); });
     title->addWidget(whole);
     column->addLayout(title);
-    if (_wholeJuz) {
+    if (_form.wholeJuz) {
         QList<std::pair<QString, QVariant>> juzs;
         for (long long j = 1; j <= 30; ++j) juzs.push_back({QStringLiteral("Juz %1").arg(j), j});
-        auto* list =
-            dropdown(QStringLiteral("juz"), QStringLiteral("Juz"), juzs, _juz ? QVariant(*_juz) : QVariant());
+        auto* list = dropdown(QStringLiteral("juz"), QStringLiteral("Juz"), juzs,
+                              _form.juz ? QVariant(*_form.juz) : QVariant());
         connect(list, &QComboBox::activated, this,
                 [this, list](int index) { chooseJuz(list->itemData(index).toLongLong()); });
         column->addWidget(list);
     } else {
         auto* pickers = new QHBoxLayout;
         pickers->setSpacing(12);
-        pickers->addWidget(new AyahPicker(QStringLiteral("From"), _rangeStart, surahs,
-                                          [this](const QString& key) { setRange(key, _rangeEnd); }),
+        pickers->addWidget(new AyahPicker(QStringLiteral("From"), _form.rangeStart, surahs,
+                                          [this](const QString& key) { setRange(key, _form.rangeEnd); }),
                            1);
-        pickers->addWidget(new AyahPicker(QStringLiteral("To"), _rangeEnd, surahs,
-                                          [this](const QString& key) { setRange(_rangeStart, key); }),
+        pickers->addWidget(new AyahPicker(QStringLiteral("To"), _form.rangeEnd, surahs,
+                                          [this](const QString& key) { setRange(_form.rangeStart, key); }),
                            1);
         column->addLayout(pickers);
         if (_config.pageRange) {
@@ -305,11 +306,7 @@ void LessonLog::rebuild() {
         const Json* row = lesson::courseRow(options, course);
         const QStringList parts = lesson::parts(row, options);
 
-        auto* courseBox = new QWidget;
-        auto* courseColumn = new QVBoxLayout(courseBox);
-        courseColumn->setContentsMargins(0, 0, 0, 0);
-        courseColumn->setSpacing(6);
-        courseColumn->addWidget(caption(QStringLiteral("Course")));
+        const auto [courseBox, courseColumn] = captioned(QStringLiteral("Course"));
         QList<std::pair<QString, QVariant>> courses;
         for (const Json* item : objectsIn(options, "courses"))
             if (const auto id = integerOf(member(*item, "id")))

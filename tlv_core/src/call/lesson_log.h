@@ -54,8 +54,8 @@ public:
     const std::optional<Json>& options() const { return _options; }
     std::optional<long long> chosenCourse() const;
     QStringList parts() const;
-    const QString& rangeStart() const { return _rangeStart; }
-    const QString& rangeEnd() const { return _rangeEnd; }
+    const QString& rangeStart() const { return _form.rangeStart; }
+    const QString& rangeEnd() const { return _form.rangeEnd; }
     QString text(const QString& key) const;
     void setText(const QString& key, const QString& text);
     const QMap<QString, QString>& errors() const { return _errors; }
@@ -81,13 +81,8 @@ private:
     Session& _session;
     Config _config;
     std::optional<Json> _options;
-    std::optional<long long> _course;
-    std::optional<long long> _book;
-    QString _rangeStart;
-    QString _rangeEnd;
-    bool _wholeJuz = false;
-    std::optional<long long> _juz;
-    std::vector<std::pair<QString, QString>> _texts;
+    // What the teacher chose and typed; its course is the one chosen, before any default.
+    lesson::FormState _form;
     QMap<QString, QString> _errors;
     QSet<QString> _fieldKeys;  // the keys whose messages the form shows now
     QString _savedNote;
