@@ -1,6 +1,7 @@
 # Sources of the shared building blocks (tlv_core/src/widgets).
 target_sources(tlv_core PRIVATE
   src/widgets/centred_column.cpp
+  src/widgets/count_pill.cpp
   src/widgets/dialog.cpp
   src/widgets/divider.cpp
   src/widgets/dropdown.cpp
@@ -17,6 +18,7 @@ target_sources(tlv_core PRIVATE
   src/widgets/page_scaffold.cpp
   src/widgets/panel.cpp
   src/widgets/presence_dot.cpp
+  src/widgets/selectable_text.cpp
   src/widgets/snack_bar.cpp
   src/widgets/soft_shadow.cpp
   src/widgets/surface.cpp

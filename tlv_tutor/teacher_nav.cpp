@@ -1,5 +1,6 @@
 #include "teacher_nav.h"
 
+#include "messages/messages_page.h"
 #include "office_pages/class_rules_page.h"
 #include "office_pages/complaints_page.h"
 #include "office_pages/manual_page.h"
@@ -10,17 +11,9 @@
 #include "pages/settings_page.h"
 #include "pages/students_page.h"
 #include "pages/timetable_page.h"
-#include "pending_page.h"
 #include "today/today_page.h"
 
 namespace tlv::tutor {
-namespace {
-
-NavItem pending(const QString& label, Icon icon, std::optional<QString> group = std::nullopt) {
-    return {label, icon, [label] { return new PendingPage(label); }, std::move(group)};
-}
-
-}  // namespace
 
 QList<NavItem> teacherEntries(Session& session, Desktop& desktop) {
     return {
@@ -34,7 +27,8 @@ QList<NavItem> teacherEntries(Session& session, Desktop& desktop) {
          std::nullopt},
         {QStringLiteral("Call history"), Icon::phone, [&session] { return new CallsPage(session); },
          std::nullopt},
-        pending(QStringLiteral("Messages"), Icon::messageSquare, QStringLiteral("Office")),
+        {QStringLiteral("Messages"), Icon::messageSquare,
+         [&session] { return new messages::MessagesPage(session); }, QStringLiteral("Office")},
         {QStringLiteral("My salary"), Icon::wallet, [&session] { return new SalaryPage(session); },
          std::nullopt},
         {QStringLiteral("Requests"), Icon::send, [&session] { return new RequestsPage(session); },

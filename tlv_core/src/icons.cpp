@@ -151,6 +151,10 @@ const char* lucideName(Icon icon) {
             return "trash-2";
         case Icon::phoneOff:
             return "phone-off";
+        case Icon::checkCheck:
+            return "check-check";
+        case Icon::paperclip:
+            return "paperclip";
     }
     return "circle";
 }

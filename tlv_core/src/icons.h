@@ -69,9 +69,11 @@ enum class Icon {
     wifiOff,
     trash,
     phoneOff,
+    checkCheck,
+    paperclip,
 };
 // The last of the icons above; keep it the last one when adding icons.
-inline constexpr Icon kLastIcon = Icon::phoneOff;
+inline constexpr Icon kLastIcon = Icon::paperclip;
 
 // The Lucide name of an icon ("moon", "eye-off", ...).
 const char* lucideName(Icon icon);

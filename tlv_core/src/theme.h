@@ -49,6 +49,7 @@ inline const QColor trackOnNavy{0xFF, 0xFF, 0xFF, 0x26};   // white at 15 %, a b
 inline const QColor cream{0xFD, 0xFA, 0xF1};               // the Mushaf's page
 inline const QColor creamLine{0xEE, 0xE4, 0xCC};           // its frame
 inline const QColor quranInk{0x1A, 0x1A, 0x1A};            // near-black ayah text
+inline const QColor onTealMuted{0xFF, 0xFF, 0xFF, 0xCC};   // white at 80 %, on a teal message
 inline const QColor mistake{0xDC, 0x26, 0x26};             // the wavy line under a noted ayah
 }  // namespace colors
 

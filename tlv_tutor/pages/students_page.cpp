@@ -22,14 +22,7 @@ namespace {
 
 // The avatar, with the dot over its lower right corner while the student is online.
 QWidget* avatar(const QString& name, bool online) {
-    auto* box = new QWidget;
-    box->setFixedSize(48, 48);
-    new Initial(name, 46, false, box);
-    if (online) {
-        auto* dot = new PresenceDot(14, box);
-        dot->move(48 - 14, 48 - 14);
-    }
-    return box;
+    return withPresenceDot(new Initial(name, 46), 48, 14, online);
 }
 
 QWidget* line(const QString& text, const TextStyle& style) {

@@ -79,8 +79,9 @@ DemoAcademy::DemoAcademy() : _server(std::make_unique<httplib::Server>()) {
     });
     // Answers are compressed after the handlers run, so the odd data goes in as they reply.
     _server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
-        const bool record =
-            request.path.rfind("/api/teach/", 0) == 0 || request.path.rfind("/api/office/", 0) == 0;
+        const bool record = request.path.rfind("/api/teach/", 0) == 0 ||
+                            request.path.rfind("/api/office/", 0) == 0 ||
+                            request.path.rfind("/api/chat/", 0) == 0;
         tlOddAnswer = _oddData && record;
         const bool account =
             request.path.rfind("/_allauth/", 0) == 0 || request.path == "/api/academy/verify-code/";
@@ -99,6 +100,7 @@ DemoAcademy::DemoAcademy() : _server(std::make_unique<httplib::Server>()) {
     routePay();
     routeStanding();
     routeOffice();
+    routeChat();
 }
 
 DemoAcademy::~DemoAcademy() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "demo_chat.h"
 #include "demo_classes.h"
 #include "demo_data.h"
 
@@ -67,6 +68,11 @@ public:
     void setSlowAccounts(std::chrono::milliseconds delay) { _slowAccounts = int(delay.count()); }
     // Today's classes and their calls, for tests and the tour to steer the simulated student.
     ClassDay& classes() { return _classes; }
+    // How long the chat's simulated office, students and parents take to read and to answer.
+    void setChatPace(ChatPace pace) {
+        std::lock_guard lock(_mutex);
+        _chatPace = pace;
+    }
     // Every record answer filled with the hardest well-typed data (see demo_odd_data.h).
     void setOddData(bool on) { _oddData = on; }
     // Requests that arrived at the redirect targets on the lookup origin, and with a session token.
@@ -97,6 +103,7 @@ private:
     void routePay();
     void routeStanding();
     void routeOffice();
+    void routeChat();
     // The signed-in teacher of a request at an academy, or nothing after answering 401.
     const Account* teacherOf(const httplib::Request& request, httplib::Response& response);
 
@@ -116,6 +123,9 @@ private:
     std::map<std::string, int> _answered;  // path -> requests answered
     // Each teacher's requests to the office, newest first, by "<host label>/<email>".
     std::map<std::string, std::vector<OfficeRequest>> _officeRequests;
+    // Each teacher's chat, by "<host label>/<email>".
+    std::map<std::string, TeacherChat> _chats;
+    ChatPace _chatPace;
     std::atomic<bool> _brokenDownloads = false;
     std::atomic<double> _holdAt = 1.0;
     ClassDay _classes;

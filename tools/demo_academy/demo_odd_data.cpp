@@ -9,10 +9,27 @@ namespace {
 
 // Fields a page reads as machine values rather than shows as they are.
 bool machineField(const std::string& key) {
-    static const std::set<std::string> keys = {
-        "status",        "kind",     "request_type", "value", "url", "id",   "type",    "active",
-        "online",        "month",    "on",           "until", "at",  "code", "has_pay", "teacher_weekday",
-        "teacher_start", "currency", "off_days"};
+    static const std::set<std::string> keys = {"status",
+                                               "kind",
+                                               "request_type",
+                                               "value",
+                                               "url",
+                                               "id",
+                                               "type",
+                                               "active",
+                                               "online",
+                                               "month",
+                                               "on",
+                                               "until",
+                                               "at",
+                                               "code",
+                                               "has_pay",
+                                               "teacher_weekday",
+                                               "teacher_start",
+                                               "currency",
+                                               "off_days",
+                                               "conversation",
+                                               "tick"};
     if (keys.count(key)) return true;
     // Dates and times.
     return key.size() > 3 && (key.compare(key.size() - 3, 3, "_at") == 0 || key == "last_seen");

@@ -10,6 +10,9 @@
 #include "desktop.h"
 #include "gallery_page.h"
 #include "main.h"
+#include "messages/contact_tile.h"
+#include "messages/messages_page.h"
+#include "messages/thread.h"
 #include "platform/installer_trust.h"
 #include "platform/linux/xdg_autostart.h"
 #include "platform/memory_stores.h"
@@ -107,6 +110,7 @@ public:
         oddDataPages();
         classRoom();
         officeActions();
+        messages();
         updateBanner();
         building();
         unreachablePages();
@@ -633,6 +637,60 @@ private:
               }),
               "fail a document");
         shot(QStringLiteral("63-document-failed"));
+    }
+
+    // The chat: the office's conversation answered, a student's with a voice note, a parent's not
+    // started yet, and a message the academy refuses.
+    void messages() {
+        signInAs(QStringLiteral("DEMO"), QStringLiteral("amina@noor.example"));
+        _server.setChatPace({std::chrono::milliseconds(200), std::chrono::milliseconds(400)});
+        find<AppShell>()->select(5);
+        auto* page = find<messages::MessagesPage>();
+        auto thread = [&] { return page ? page->thread() : nullptr; };
+        check(waitUntil([&] { return thread() && thread()->loaded() && page->tiles().size() > 1; }),
+              "load the messages");
+        if (!thread()) return;
+        const std::size_t before = thread()->messages().size();
+        thread()->composer()->setPlainText(
+            QStringLiteral("Assalamu alaikum, may I swap Thursday's class with Friday's this week?"));
+        thread()->send();
+        check(waitUntil([&] {
+                  thread()->load();
+                  settle(100);
+                  return thread()->messages().size() == before + 2;
+              }),
+              "get the office's answer");
+        shot(QStringLiteral("130-messages-office"));
+
+        auto open = [&](const QString& name) {
+            for (auto* tile : page->tiles())
+                if (tile->fields().name == name) tile->tap();
+            check(waitUntil([&] {
+                      return thread() && thread()->conversation().name == name && thread()->loaded();
+                  }),
+                  "open the conversation with " + name);
+            settle(messages::Thread::kScrollMs + 100);
+        };
+        open(QStringLiteral("Maryam Siddiqui"));
+        shot(QStringLiteral("131-messages-student"));
+        open(QStringLiteral("Chinwe Okafor"));
+        shot(QStringLiteral("132-messages-empty"));
+        thread()->composer()->setPlainText(
+            QStringLiteral("Ibrahim was late again today. ").repeated(70).trimmed());
+        thread()->send();
+        check(waitUntil([&] { return !thread()->sending() && !thread()->error().isEmpty(); }),
+              "refuse a long message");
+        shot(QStringLiteral("133-messages-send-error"));
+        _server.setChatPace({});
+
+        _window->resize(980, 720);
+        _server.setOddData(true);
+        page->load();
+        thread()->load();
+        settle(600);
+        shot(QStringLiteral("134-messages-odd-980"));
+        _server.setOddData(false);
+        _window->resize(1280, 720);
     }
 
     // Every record page when the academy can't be reached: the demo server is stopped, so this

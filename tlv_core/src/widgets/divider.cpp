@@ -7,8 +7,12 @@
 
 namespace tlv {
 
-Divider::Divider(QWidget* parent) : QFrame(parent) {
-    setFixedHeight(1);
+Divider::Divider(Qt::Orientation orientation, QWidget* parent) : QFrame(parent) {
+    if (orientation == Qt::Horizontal) {
+        setFixedHeight(1);
+    } else {
+        setFixedWidth(1);
+    }
     setFrameShape(QFrame::NoFrame);
 }
 

@@ -5,12 +5,12 @@
 
 namespace tlv {
 
-// The thin line between the rows of a list.
+// The thin line between the rows of a list, or between two columns.
 class Divider : public QFrame {
     Q_OBJECT
 
 public:
-    explicit Divider(QWidget* parent = nullptr);
+    explicit Divider(Qt::Orientation orientation = Qt::Horizontal, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -21,4 +21,15 @@ void PresenceDot::paintEvent(QPaintEvent*) {
     painter.drawEllipse(QRectF(rect()).adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
 }
 
+QWidget* withPresenceDot(QWidget* avatar, int side, int dot, bool online) {
+    auto* box = new QWidget;
+    box->setFixedSize(side, side);
+    avatar->setParent(box);
+    if (online) {
+        auto* presence = new PresenceDot(dot, box);
+        presence->move(side - dot, side - dot);
+    }
+    return box;
+}
+
 }  // namespace tlv

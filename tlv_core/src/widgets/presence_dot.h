@@ -15,4 +15,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// `avatar` in a `side` × `side` box, with a `dot`-sized presence dot over its lower right corner
+// while `online`.
+QWidget* withPresenceDot(QWidget* avatar, int side, int dot, bool online);
+
 }  // namespace tlv

@@ -19,6 +19,8 @@ TextArea::TextArea(int minLines, int maxLines, const QString& label, QWidget* pa
     _edit->setFont(TLV::text(14));
     _edit->setTabChangesFocus(true);
     _edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Lines wrap at the field's width, so there is never anything to the side to scroll to.
+    _edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _edit->viewport()->setAutoFillBackground(false);
     _edit->document()->setDocumentMargin(0);
     _edit->installEventFilter(this);

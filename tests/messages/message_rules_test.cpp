@@ -1,0 +1,143 @@
+#include "messages/message_rules.h"
+
+#include "qt_printers.h"
+
+#include <gtest/gtest.h>
+
+namespace tlv::messages {
+namespace {
+
+Json j(const char* text) {
+    return Json::parse(text);
+}
+
+TEST(MessageRules, OfficeTitleAndLine) {
+    const struct {
+        const char* mine;
+        const char* title;
+        const char* line;
+    } cases[] = {
+        {R"({"academy":"Noor Academy","office_online":true})", "Noor Academy office", "Online now"},
+        {R"({"academy":"Noor Academy","office_online":"true"})", "Noor Academy office",
+         "The office replies as soon as they can"},
+        {R"({})", "The office", "The office replies as soon as they can"},
+        {R"({"academy":null,"office_online":1})", "The office", "The office replies as soon as they can"},
+        {R"([])", "The office", "The office replies as soon as they can"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(officeTitle(j(c.mine)), QString::fromUtf8(c.title)) << c.mine;
+        EXPECT_EQ(officeLine(j(c.mine)), QString::fromUtf8(c.line)) << c.mine;
+    }
+    const Open office = Open::officeOf(j(R"({"academy":"Noor"})"));
+    EXPECT_TRUE(office.office);
+    EXPECT_EQ(office.name, QStringLiteral("Noor office"));
+    EXPECT_EQ(office.path, QStringLiteral("/api/chat/mine/"));
+    const Open person = Open::person(QStringLiteral("Yusuf Ali"), 17);
+    EXPECT_FALSE(person.office);
+    EXPECT_EQ(person.path, QStringLiteral("/api/chat/t/17/"));
+}
+
+TEST(MessageRules, PersonLineAndUnread) {
+    const struct {
+        const char* person;
+        const char* line;
+        long long unread;
+    } cases[] = {
+        {R"({"last":"See you on Tuesday","role_label":"Parent","about":"Maryam's mother","unread":3})",
+         "See you on Tuesday", 3},
+        {R"({"last":"","role_label":"Parent","about":"Maryam's mother"})", "Parent · Maryam's mother", 0},
+        {R"({"role_label":"Student","about":"Hifz","unread":"2"})", "Student · Hifz", 0},
+        {R"({"last":null,"role_label":"Student"})", "Student · ", 0},
+        {R"({"last":5,"unread":2.5})", " · ", 0},
+        {R"({"unread":-1})", " · ", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(personLine(j(c.person)), QString::fromUtf8(c.line)) << c.person;
+        EXPECT_EQ(unreadOf(j(c.person)), c.unread) << c.person;
+    }
+    EXPECT_EQ(peopleHeading(QStringLiteral("teacher")), QStringLiteral("Your students and their parents"));
+    EXPECT_EQ(peopleHeading(QStringLiteral("parent")), QStringLiteral("Your teachers"));
+    EXPECT_EQ(peopleHeading(QStringLiteral("Teacher")), QStringLiteral("Your teachers"));
+}
+
+TEST(MessageRules, SenderLines) {
+    // Maryam twice, then the teacher, then Maryam again, then her mother, then a message without sender.
+    const Json messages = j(R"([
+        {"sender":"Maryam","body":"a"},
+        {"sender":"Maryam","body":"b"},
+        {"mine":true,"sender":"Amina","body":"c"},
+        {"sender":"Maryam","body":"d"},
+        {"sender":"Sadia","body":"e"},
+        {"body":"f"},
+        {"body":"g"},
+        "not a message",
+        {"sender":"Sadia"}])");
+    const std::vector<bool> shows = {true, false, false, true, true, true, false, false, true};
+    for (std::size_t i = 0; i < shows.size(); ++i) EXPECT_EQ(showsSender(messages, i), shows[i]) << i;
+    EXPECT_FALSE(showsSender(messages, 9));
+    EXPECT_FALSE(showsSender(j("{}"), 0));
+}
+
+TEST(MessageRules, AttachmentLabels) {
+    const struct {
+        const char* message;
+        const char* label;
+    } cases[] = {
+        {R"({"attachment":{"voice":true}})", "Voice note"},
+        {R"({"attachment":{"voice":true,"name":"note.ogg"}})", "Voice note"},
+        {R"({"attachment":{"voice":false,"name":"Timetable.pdf"}})", "Timetable.pdf"},
+        {R"({"attachment":{"voice":"true","name":"a.pdf"}})", "a.pdf"},
+        {R"({"attachment":{}})", "File"},
+        {R"({"attachment":{"name":""}})", "File"},
+        {R"({"attachment":{"name":7}})", "File"},
+        {R"({"attachment":null})", ""},
+        {R"({"attachment":"a.pdf"})", ""},
+        {R"({"attachment":[{"name":"a.pdf"}]})", ""},
+        {R"({})", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(attachmentLabel(j(c.message)), QString::fromUtf8(c.label)) << c.message;
+}
+
+TEST(MessageRules, TimesInTheLocalZone) {
+    const QTimeZone karachi("Asia/Karachi");
+    const struct {
+        const char* message;
+        const char* time;
+    } cases[] = {
+        {R"({"at":"2026-03-05T09:07:00Z"})", "5 Mar, 14:07"},
+        {R"({"at":"2026-12-16T23:30:00+00:00"})", "17 Dec, 04:30"},
+        {R"({"at":"2026-03-05T14:07:00+05:00"})", "5 Mar, 14:07"},
+        {R"({"at":"2026-03-05T09:07:00.123456Z"})", "5 Mar, 14:07"},
+        {R"({})", ""},
+        {R"({"at":null})", ""},
+        {R"({"at":"yesterday"})", ""},
+        {R"({"at":1741165620})", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(messageTime(j(c.message), karachi), QString::fromUtf8(c.time)) << c.message;
+}
+
+TEST(MessageRules, Ticks) {
+    const struct {
+        const char* message;
+        Tick tick;
+        bool read;
+    } cases[] = {
+        {R"({"mine":true,"tick":"sent"})", Tick::sent, false},
+        {R"({"mine":true,"tick":"read"})", Tick::other, true},
+        {R"({"mine":true,"tick":"delivered"})", Tick::other, false},
+        {R"({"mine":true,"tick":3})", Tick::other, false},
+        {R"({"mine":true,"tick":null})", Tick::none, false},
+        {R"({"mine":true})", Tick::none, false},
+        {R"({"mine":false,"tick":"read"})", Tick::none, true},
+        {R"({"tick":"sent"})", Tick::none, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tickOf(j(c.message)), c.tick) << c.message;
+        EXPECT_EQ(tickRead(j(c.message)), c.read) << c.message;
+    }
+}
+
+}  // namespace
+}  // namespace tlv::messages

@@ -1,0 +1,216 @@
+#include "messages/messages_page.h"
+
+#include "chat_academy.h"
+#include "messages/bubble.h"
+#include "messages/contact_tile.h"
+#include "messages/thread.h"
+#include "widgets/count_pill.h"
+#include "widgets/notice.h"
+#include "widgets/text_area.h"
+#include "widgets/text_block.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace tlv::messages {
+namespace {
+
+using tlv::test::waitFor;
+
+Json j(const char* text) {
+    return Json::parse(text);
+}
+
+// Each tile as "name | second line | unread | online | selected".
+QStringList tileTexts(const MessagesPage& page) {
+    QStringList out;
+    for (const ContactTile* tile : page.tiles()) {
+        const auto& f = tile->fields();
+        out << f.name + " | " + f.last + " | " + QString::number(f.unread) + (f.online ? " | online" : "") +
+                   (f.selected ? " | selected" : "");
+    }
+    return out;
+}
+
+ContactTile* tileNamed(const MessagesPage& page, const QString& name) {
+    for (ContactTile* tile : page.tiles())
+        if (tile->fields().name == name) return tile;
+    return nullptr;
+}
+
+const Json kPeople = j(R"([
+    {"name":"Maryam Siddiqui","last":"I recorded my recitation","role_label":"Student","about":"Tajweed",
+     "unread":2,"online":true,"conversation":17,"membership":{"kind":"student","id":416}},
+    {"name":"Chinwe Okafor","last":"","role_label":"Parent","about":"Ibrahim's mother",
+     "online":false,"conversation":null,"membership":{"kind":"parent","id":57}}])");
+
+class MessagesPageTest : public test::ChatAcademy {
+protected:
+    void SetUp() override {
+        ChatAcademy::SetUp();
+        answer("GET /api/chat/mine/", 200,
+               {{"academy", "Noor Academy"},
+                {"office_online", true},
+                {"unread", 1},
+                {"messages", test::someMessages(2)}});
+        answer("GET /api/chat/mine/?read=1", 200, Json::object());
+        answer("GET /api/chat/partners/", 200, {{"on", true}, {"people", kPeople}});
+        answer("GET /api/chat/t/17/", 200, {{"messages", test::someMessages(3)}});
+        answer("POST /api/chat/t/17/read/", 200, Json::object());
+    }
+    std::unique_ptr<MessagesPage> openPage() {
+        auto page = std::make_unique<MessagesPage>(session(), clock);
+        page->resize(1100, 700);
+        page->show();
+        EXPECT_TRUE(waitFor([&] { return page->thread() && page->tiles().size() == 3; }));
+        return page;
+    }
+};
+
+TEST_F(MessagesPageTest, TheContactColumn) {
+    auto page = openPage();
+    EXPECT_EQ(tileTexts(*page), QStringList({"Noor Academy office | Online now | 1 | online | selected",
+                                             "Maryam Siddiqui | I recorded my recitation | 2 | online",
+                                             "Chinwe Okafor | Parent · Ibrahim's mother | 0"}));
+    auto* heading = page->findChild<TextBlock*>(QStringLiteral("peopleHeading"));
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->text(), QStringLiteral("Your students and their parents"));
+    EXPECT_TRUE(page->tiles()[0]->fields().icon.has_value());
+    QStringList pills;
+    for (auto* pill : page->findChildren<CountPill*>()) pills << pill->text();
+    EXPECT_EQ(pills, QStringList({"1", "2"}));
+    EXPECT_TRUE(page->conversation()->office);
+    EXPECT_EQ(page->thread()->conversation().name, QStringLiteral("Noor Academy office"));
+}
+
+TEST_F(MessagesPageTest, PeopleOnlyWhenOnIsExactlyTrue) {
+    for (const char* partners :
+         {R"({"on":false,"people":[{"name":"Maryam"}]})", R"({"on":"true","people":[{"name":"Maryam"}]})",
+          R"({"people":[{"name":"Maryam"}]})", R"({"on":true})", R"({"on":true,"people":{}})"}) {
+        answer("GET /api/chat/partners/", 200, j(partners));
+        MessagesPage page(session(), clock);
+        ASSERT_TRUE(waitFor([&] { return page.thread() != nullptr; })) << partners;
+        EXPECT_EQ(page.tiles().size(), 1) << partners;
+        EXPECT_FALSE(page.findChild<TextBlock*>(QStringLiteral("peopleHeading"))) << partners;
+    }
+}
+
+TEST_F(MessagesPageTest, APersonWithoutAConversationIsAskedForOneOnce) {
+    answer("POST /api/chat/with/", 201, {{"id", 40}});
+    answer("GET /api/chat/t/40/", 200, {{"messages", Json::array()}});
+    auto page = openPage();
+    tileNamed(*page, QStringLiteral("Chinwe Okafor"))->tap();
+    ASSERT_TRUE(waitFor([&] { return page->conversation()->path == QStringLiteral("/api/chat/t/40/"); }));
+    EXPECT_EQ(count("POST", "/api/chat/with/"), 1);
+    EXPECT_EQ(lastBody("POST", "/api/chat/with/"), R"({"membership":{"kind":"parent","id":57}})");
+    ASSERT_TRUE(asked("GET", "/api/chat/t/40/", 1));
+    EXPECT_EQ(page->thread()->conversation().name, QStringLiteral("Chinwe Okafor"));
+    EXPECT_TRUE(tileNamed(*page, QStringLiteral("Chinwe Okafor"))->fields().selected);
+    EXPECT_FALSE(page->tiles()[0]->fields().selected);
+
+    // With a conversation: opened at once, without asking.
+    tileNamed(*page, QStringLiteral("Maryam Siddiqui"))->tap();
+    EXPECT_EQ(page->conversation()->path, QStringLiteral("/api/chat/t/17/"));
+    EXPECT_EQ(page->thread()->conversation().path, QStringLiteral("/api/chat/t/17/"));
+    EXPECT_EQ(count("POST", "/api/chat/with/"), 1);
+}
+
+TEST_F(MessagesPageTest, ARefusedConversationOpensNothing) {
+    answer("POST /api/chat/with/", 403, {{"detail", "You do not have permission to perform this action."}});
+    auto page = openPage();
+    Thread* office = page->thread();
+    tileNamed(*page, QStringLiteral("Chinwe Okafor"))->tap();
+    ASSERT_TRUE(asked("POST", "/api/chat/with/", 1));
+    tlv::test::settle();
+    EXPECT_EQ(page->thread(), office);
+    EXPECT_TRUE(page->conversation()->office);
+    for (const Notice* notice : page->findChildren<Notice*>()) EXPECT_FALSE(notice->isVisible());
+
+    // A 2xx without an id opens nothing either; a second tap asks again.
+    answer("POST /api/chat/with/", 200, {{"id", "forty"}});
+    tileNamed(*page, QStringLiteral("Chinwe Okafor"))->tap();
+    ASSERT_TRUE(asked("POST", "/api/chat/with/", 2));
+    tlv::test::settle();
+    EXPECT_EQ(page->thread(), office);
+}
+
+TEST_F(MessagesPageTest, ReopeningTheOpenConversationKeepsItsThread) {
+    auto page = openPage();
+    tileNamed(*page, QStringLiteral("Maryam Siddiqui"))->tap();
+    Thread* thread = page->thread();
+    ASSERT_TRUE(waitFor([&] { return thread->loaded(); }));
+    thread->composer()->setPlainText(QStringLiteral("Half a thought"));
+    const std::vector<Bubble*> bubbles = thread->bubbles();
+    tileNamed(*page, QStringLiteral("Maryam Siddiqui"))->tap();
+    tlv::test::settle();
+    EXPECT_EQ(page->thread(), thread);
+    EXPECT_TRUE(thread->loaded());
+    EXPECT_EQ(thread->bubbles(), bubbles);
+    EXPECT_EQ(thread->composer()->toPlainText(), QStringLiteral("Half a thought"));
+
+    // Another conversation replaces it.
+    page->tiles()[0]->tap();
+    tlv::test::settle();
+    EXPECT_NE(page->thread(), thread);
+    EXPECT_TRUE(page->thread()->composer()->toPlainText().isEmpty());
+}
+
+TEST_F(MessagesPageTest, ReadingAPersonsThreadRefreshesTheContactsAtOnce) {
+    auto page = openPage();
+    const int before = count("GET", "/api/chat/partners/");
+    Json read = kPeople;
+    read[0]["unread"] = 0;
+    answer("GET /api/chat/partners/", 200, {{"on", true}, {"people", read}});
+    tileNamed(*page, QStringLiteral("Maryam Siddiqui"))->tap();
+    ASSERT_TRUE(asked("POST", "/api/chat/t/17/read/", 1));
+    ASSERT_TRUE(asked("GET", "/api/chat/partners/", before + 1));
+    EXPECT_TRUE(
+        waitFor([&] { return tileNamed(*page, QStringLiteral("Maryam Siddiqui"))->fields().unread == 0; }));
+}
+
+TEST_F(MessagesPageTest, PollsEveryTenSecondsAndKeepsWhatFailedLoadsCannotReplace) {
+    auto page = openPage();
+    EXPECT_EQ(count("GET", "/api/chat/mine/"), 1);
+    clock.advance(MessagesPage::kReloadEvery - 1ms);
+    tlv::test::settle();
+    EXPECT_EQ(count("GET", "/api/chat/mine/"), 1);
+
+    answer("GET /api/chat/mine/", 500, {{"detail", "Server error"}});
+    answer("GET /api/chat/partners/", 200, "not an object");
+    clock.advance(1ms);
+    // A 2xx that is not an object counts as an answer without people.
+    ASSERT_TRUE(waitFor([&] { return page->tiles().size() == 1; }));
+    EXPECT_EQ(tileTexts(*page).first(),
+              QStringLiteral("Noor Academy office | Online now | 1 | online | selected"));
+
+    answer("GET /api/chat/mine/", 200, {{"academy", "Noor Quran Academy"}, {"unread", 0}});
+    clock.advance(MessagesPage::kReloadEvery);
+    ASSERT_TRUE(waitFor(
+        [&] { return page->tiles()[0]->fields().name == QStringLiteral("Noor Quran Academy office"); }));
+    EXPECT_EQ(page->thread()->conversation().name, QStringLiteral("Noor Quran Academy office"));
+    EXPECT_FALSE(page->findChild<CountPill*>());
+}
+
+// The first visit with the academy out of reach still opens the office's conversation.
+TEST(MessagesPageOffline, TheOfficeOpensWithNothingToShow) {
+    auto server = std::make_unique<tlv::test::HttpServer>();
+    server->answerMeAsTeacher();
+    server->start();
+    tlv::test::RestoredSession teacher(server->origin());
+    server.reset();
+    tlv::test::FakeClock clock;
+    MessagesPage page(*teacher.session, clock);
+    ASSERT_TRUE(waitFor([&] { return page.thread() != nullptr; }));
+    EXPECT_EQ(tileTexts(page),
+              QStringList({"The office | The office replies as soon as they can | 0 | selected"}));
+    EXPECT_FALSE(page.findChild<CountPill*>());
+    EXPECT_FALSE(page.findChild<TextBlock*>(QStringLiteral("peopleHeading")));
+    EXPECT_EQ(page.thread()->conversation().name, QStringLiteral("The office"));
+    EXPECT_FALSE(page.thread()->loaded());
+}
+
+}  // namespace
+}  // namespace tlv::messages

@@ -1,0 +1,239 @@
+#include "messages/thread.h"
+
+#include "chat_academy.h"
+#include "messages/bubble.h"
+#include "widgets/empty_state.h"
+#include "widgets/notice.h"
+#include "widgets/selectable_text.h"
+#include "widgets/text_area.h"
+#include "widgets/text_block.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace tlv::messages {
+namespace {
+
+using tlv::test::waitFor;
+
+class ThreadTest : public test::ChatAcademy {
+protected:
+    // A shown thread for `open`, with its first load answered.
+    std::unique_ptr<Thread> openThread(const Open& open) {
+        auto thread = std::make_unique<Thread>(
+            session(), open, [this] { ++reads; }, clock);
+        thread->resize(700, 500);
+        thread->show();
+        EXPECT_TRUE(waitFor([&] { return thread->loaded(); }));
+        return thread;
+    }
+    static QString text(QWidget& in, const char* name) {
+        auto* block = in.findChild<TextBlock*>(QString::fromLatin1(name));
+        return block ? block->text() : QStringLiteral("<none>");
+    }
+
+    int reads = 0;
+    const Open maryam = Open::person(QStringLiteral("Maryam Siddiqui"), 17);
+};
+
+TEST_F(ThreadTest, APersonsGrowingThreadIsMarkedReadAndScrolledToTheEnd) {
+    answer("GET /api/chat/t/17/", 200, {{"messages", test::someMessages(30)}});
+    answer("POST /api/chat/t/17/read/", 200, Json::object());
+    auto thread = openThread(maryam);
+    ASSERT_TRUE(asked("POST", "/api/chat/t/17/read/", 1));
+    EXPECT_TRUE(waitFor([&] { return reads == 1; }));
+    QScrollBar* bar = thread->list()->verticalScrollBar();
+    EXPECT_TRUE(waitFor([&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }));
+
+    // The same messages again: nothing to mark, nowhere to scroll.
+    QTest::qWait(Thread::kScrollMs + 50);
+    bar->setValue(0);
+    clock.advance(Thread::kPollEvery);
+    ASSERT_TRUE(asked("GET", "/api/chat/t/17/", 2));
+    tlv::test::settle();
+    QTest::qWait(Thread::kScrollMs + 50);
+    EXPECT_EQ(count("POST", "/api/chat/t/17/read/"), 1);
+    EXPECT_EQ(bar->value(), 0);
+
+    answer("GET /api/chat/t/17/", 200, {{"messages", test::someMessages(31)}});
+    clock.advance(Thread::kPollEvery);
+    ASSERT_TRUE(asked("POST", "/api/chat/t/17/read/", 2));
+    EXPECT_TRUE(waitFor([&] { return reads == 2; }));
+    EXPECT_TRUE(waitFor([&] { return bar->value() == bar->maximum(); }));
+    EXPECT_EQ(thread->bubbles().size(), 31u);
+    EXPECT_EQ(lastBody("POST", "/api/chat/t/17/read/"), "");
+}
+
+TEST_F(ThreadTest, TheOfficeThreadReadsThroughItsQueryAndNeverPostsRead) {
+    answer("GET /api/chat/mine/", 200, {{"academy", "Noor"}, {"messages", test::someMessages(2)}});
+    auto thread = openThread(Open::officeOf(Json::object()));
+    answer("GET /api/chat/mine/", 200, {{"academy", "Noor"}, {"messages", test::someMessages(4)}});
+    clock.advance(Thread::kPollEvery);
+    ASSERT_TRUE(asked("GET", "/api/chat/mine/?read=1", 2));
+    EXPECT_TRUE(waitFor([&] { return thread->bubbles().size() == 4; }));
+    EXPECT_EQ(count("GET", "/api/chat/mine/"), 0);
+    for (const auto& received : server.received(0)) EXPECT_EQ(received.method, "GET") << received.target;
+    EXPECT_EQ(reads, 0);
+}
+
+TEST_F(ThreadTest, SpinnerUntilTheFirstAnswerThenTheEmptyState) {
+    answer("GET /api/chat/t/17/", 500, {{"detail", "Server error"}});
+    Thread thread(session(), maryam, {}, clock);
+    thread.show();
+    ASSERT_TRUE(asked("GET", "/api/chat/t/17/", 1));
+    tlv::test::settle();
+    EXPECT_FALSE(thread.loaded());
+    EXPECT_FALSE(thread.findChild<EmptyState*>());
+    EXPECT_FALSE(thread.list()->isVisible());
+
+    answer("GET /api/chat/t/17/", 200, Json::object());  // no "messages": none yet
+    clock.advance(Thread::kPollEvery);
+    ASSERT_TRUE(waitFor([&] { return thread.loaded(); }));
+    auto* empty = thread.findChild<EmptyState*>(QStringLiteral("noMessages"));
+    ASSERT_TRUE(empty && empty->isVisible());
+    QStringList texts;
+    for (auto* block : empty->findChildren<TextBlock*>()) texts << block->text();
+    EXPECT_EQ(texts, QStringList({"No messages yet", "Write to Maryam Siddiqui below."}));
+    EXPECT_EQ(count("POST", "/api/chat/t/17/read/"), 0);  // nothing came, so nothing to mark
+}
+
+TEST_F(ThreadTest, SendingKeepsTheTextOnEveryFailure) {
+    answer("GET /api/chat/t/17/", 200, {{"messages", test::someMessages(1)}});
+    auto thread = openThread(maryam);
+    TextArea* composer = thread->composer();
+    QPushButton* send = thread->sendButton();
+    auto* notice = thread->findChild<Notice*>(QStringLiteral("sendError"));
+
+    composer->setPlainText(QStringLiteral("   \n "));
+    EXPECT_FALSE(send->isEnabled());
+    thread->send();
+    tlv::test::settle();
+    EXPECT_FALSE(thread->sending());
+
+    const Json stored = {{"mine", true},
+                         {"at", "2026-12-16T10:30:00Z"},
+                         {"sender", "Amina Rahman"},
+                         {"body", "See you on Tuesday"},
+                         {"attachment", nullptr},
+                         {"tick", "sent"}};
+    const struct {
+        int status;
+        Json body;
+        const char* error;
+    } failures[] = {
+        {200, stored, "Not sent. Try again."},  // stored or not, only a 201 counts as sent
+        {400,
+         {{"body", {"Ensure this field has no more than 2000 characters."}}},
+         "Ensure this field has no more than 2000 characters."},
+        {500, "Internal Server Error", "Not sent. Try again."},
+    };
+    for (const auto& failure : failures) {
+        answer("POST /api/chat/t/17/", failure.status, failure.body);
+        composer->setPlainText(QStringLiteral("  See you on Tuesday\n"));
+        EXPECT_TRUE(send->isEnabled());
+        send->click();
+        EXPECT_TRUE(thread->sending());
+        EXPECT_FALSE(send->isEnabled());
+        ASSERT_TRUE(waitFor([&] { return !thread->sending(); })) << failure.status;
+        EXPECT_EQ(thread->error(), QString::fromUtf8(failure.error));
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(composer->toPlainText(), QStringLiteral("  See you on Tuesday\n"));
+        EXPECT_EQ(thread->messages().size(), 1u);
+    }
+    EXPECT_EQ(lastBody("POST", "/api/chat/t/17/"), R"({"body":"See you on Tuesday"})");
+    EXPECT_EQ(count("POST", "/api/chat/t/17/"), 3);
+
+    answer("POST /api/chat/t/17/", 201, stored);
+    send->click();
+    EXPECT_TRUE(thread->error().isEmpty());  // a new attempt clears the notice first
+    EXPECT_FALSE(notice->isVisible());
+    ASSERT_TRUE(waitFor([&] { return !thread->sending(); }));
+    EXPECT_TRUE(composer->toPlainText().isEmpty());
+    EXPECT_FALSE(notice->isVisible());
+    ASSERT_EQ(thread->messages().size(), 2u);
+    EXPECT_EQ(thread->messages().back(), stored);
+    EXPECT_EQ(thread->bubbles().size(), 2u);
+    EXPECT_FALSE(send->isEnabled());
+}
+
+TEST_F(ThreadTest, EnterSendsAndShiftEnterBreaksTheLine) {
+    answer("GET /api/chat/t/17/", 200, {{"messages", Json::array()}});
+    answer("POST /api/chat/t/17/", 201, test::someMessages(1)[0]);
+    auto thread = openThread(maryam);
+    QPlainTextEdit* edit = thread->composer()->edit();
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("Salam"));
+    QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(edit, QStringLiteral("Maryam"));
+    EXPECT_EQ(thread->composer()->toPlainText(), QStringLiteral("Salam\nMaryam"));
+    EXPECT_EQ(count("POST", "/api/chat/t/17/"), 0);
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(asked("POST", "/api/chat/t/17/", 1));
+    EXPECT_EQ(lastBody("POST", "/api/chat/t/17/"), R"({"body":"Salam\nMaryam"})");
+    EXPECT_TRUE(waitFor([&] { return thread->composer()->toPlainText().isEmpty(); }));
+}
+
+TEST_F(ThreadTest, OddMessagesShowSafely) {
+    const Json odd = Json::parse(R"([
+        {"sender":"Maryam Siddiqui","body":"No time"},
+        {"sender":"Maryam Siddiqui","at":"not a time","body":null,"attachment":{"voice":true}},
+        {"mine":true,"at":"2026-12-16T10:00:00Z","body":"Odd tick","tick":{"state":"read"}},
+        {"mine":true,"at":"2026-12-16T10:01:00Z","body":"No tick"},
+        {"sender":"Maryam Siddiqui","body":42,"attachment":"lesson.pdf"},
+        {"sender":["Maryam"],"body":"Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa","attachment":{"name":null}},
+        "not a message", null, 7])");
+    answer("GET /api/chat/t/17/", 200, {{"messages", odd}});
+    auto thread = openThread(maryam);
+    const auto& bubbles = thread->bubbles();
+    ASSERT_EQ(bubbles.size(), odd.size());
+    EXPECT_EQ(text(*bubbles[0], "bubbleTime"), QString());
+    // A voice note without text: only its label and the (empty) time.
+    EXPECT_EQ(bubbles[1]->body(), nullptr);
+    EXPECT_EQ(text(*bubbles[1], "attachment"), QStringLiteral("Voice note"));
+    EXPECT_TRUE(bubbles[2]->findChild<QWidget*>(QStringLiteral("tickOther")));
+    EXPECT_FALSE(bubbles[3]->findChild<QWidget*>(QStringLiteral("tickOther")) ||
+                 bubbles[3]->findChild<QWidget*>(QStringLiteral("tickSent")));
+    EXPECT_EQ(bubbles[4]->body(), nullptr);
+    EXPECT_EQ(text(*bubbles[4], "attachment"), QStringLiteral("<none>"));
+    EXPECT_EQ(text(*bubbles[5], "attachment"), QStringLiteral("File"));
+    for (Bubble* bubble : bubbles) {
+        EXPECT_LE(bubble->width(), Bubble::kMaxWidth);
+        EXPECT_LE(bubble->geometry().right(), thread->list()->viewport()->width());
+    }
+}
+
+TEST_F(ThreadTest, FiveHundredMessagesAreBuiltOnceAndAppendedTo) {
+    Json messages = test::someMessages(500);
+    answer("GET /api/chat/t/17/", 200, {{"messages", messages}});
+    auto thread = openThread(maryam);
+    const std::vector<Bubble*> first = thread->bubbles();
+    ASSERT_EQ(first.size(), 500u);
+
+    clock.advance(Thread::kPollEvery);
+    ASSERT_TRUE(asked("GET", "/api/chat/t/17/", 2));
+    QTest::qWait(100);  // the answer has been sent; let it be applied
+    EXPECT_EQ(thread->bubbles(), first);
+
+    // One more message, and an earlier one read: one bubble made again, one added.
+    messages[101]["tick"] = "read";
+    messages.push_back(test::someMessages(1, 500)[0]);
+    answer("GET /api/chat/t/17/", 200, {{"messages", messages}});
+    clock.advance(Thread::kPollEvery);
+    ASSERT_TRUE(waitFor([&] { return thread->bubbles().size() == 501; }));
+    const std::vector<Bubble*>& now = thread->bubbles();
+    int remade = 0;
+    for (std::size_t i = 0; i < 500; ++i) remade += now[i] != first[i];
+    EXPECT_EQ(remade, 1);
+    EXPECT_NE(now[101], first[101]);
+    EXPECT_TRUE(now[101]->findChild<QWidget*>(QStringLiteral("tickOther")));
+}
+
+}  // namespace
+}  // namespace tlv::messages

@@ -1,0 +1,83 @@
+#include "messages/message_rules.h"
+
+#include "dates.h"
+
+#include <QLocale>
+
+namespace tlv::messages {
+
+Open Open::officeOf(const Json& mine) {
+    return {true, officeTitle(mine), QStringLiteral("/api/chat/mine/")};
+}
+
+Open Open::person(const QString& name, long long id) {
+    return {false, name, QStringLiteral("/api/chat/t/%1/").arg(id)};
+}
+
+QString officeTitle(const Json& mine) {
+    const auto academy = textField(mine, "academy");
+    return (academy ? *academy : QStringLiteral("The")) + QStringLiteral(" office");
+}
+
+QString officeLine(const Json& mine) {
+    return isTrue(mine, "office_online") ? QStringLiteral("Online now")
+                                         : QStringLiteral("The office replies as soon as they can");
+}
+
+QString personLine(const Json& person) {
+    const auto last = textField(person, "last");
+    if (last && !last->isEmpty()) return *last;
+    return plainText(member(person, "role_label")) + QStringLiteral(" · ") +
+           plainText(member(person, "about"));
+}
+
+long long unreadOf(const Json& item) {
+    return integerOf(member(item, "unread")).value_or(0);
+}
+
+QString peopleHeading(const QString& role) {
+    return role == QStringLiteral("teacher") ? QStringLiteral("Your students and their parents")
+                                             : QStringLiteral("Your teachers");
+}
+
+bool showsSender(const Json& messages, std::size_t index) {
+    if (!messages.is_array() || index >= messages.size()) return false;
+    const Json& message = messages[index];
+    if (isTrue(message, "mine")) return false;
+    if (index == 0) return true;
+    const Json& before = messages[index - 1];
+    // An own message has no sender of its own: the next message from the other side names its sender.
+    if (isTrue(before, "mine")) return true;
+    return member(before, "sender") != member(message, "sender");
+}
+
+QString attachmentLabel(const Json& message) {
+    const Json& attachment = member(message, "attachment");
+    if (!attachment.is_object()) return {};
+    if (isTrue(attachment, "voice")) return QStringLiteral("Voice note");
+    const auto name = textField(attachment, "name");
+    return name && !name->isEmpty() ? *name : QStringLiteral("File");
+}
+
+QString messageTime(const Json& message, const QTimeZone& zone) {
+    const auto at = textField(message, "at");
+    if (!at) return {};
+    const QDateTime time = parseIsoDateTime(*at);
+    if (!time.isValid()) return {};
+    return QLocale(QLocale::English, QLocale::UnitedStates)
+        .toString(time.toTimeZone(zone), QStringLiteral("d MMM, HH:mm"));
+}
+
+Tick tickOf(const Json& message) {
+    if (!isTrue(message, "mine")) return Tick::none;
+    const Json& tick = member(message, "tick");
+    if (tick.is_null()) return Tick::none;
+    return tick.is_string() && tick.get_ref<const std::string&>() == "sent" ? Tick::sent : Tick::other;
+}
+
+bool tickRead(const Json& message) {
+    const Json& tick = member(message, "tick");
+    return tick.is_string() && tick.get_ref<const std::string&>() == "read";
+}
+
+}  // namespace tlv::messages

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "json.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QTimeZone>
+
+// The Messages page's rules as plain functions of what the academy sends.
+namespace tlv::messages {
+
+// One conversation: the office's, or the one with a person.
+struct Open {
+    bool office = false;
+    QString name;  // the title above the thread; also marks the contact as selected
+    QString path;  // "/api/chat/mine/" or "/api/chat/t/<id>/"
+
+    static Open officeOf(const Json& mine);
+    static Open person(const QString& name, long long id);
+};
+
+// "<academy> office", or "The office" when the summary names no academy.
+QString officeTitle(const Json& mine);
+// The office tile's second line.
+QString officeLine(const Json& mine);
+// A person tile's second line: the last message, else "<role_label> · <about>".
+QString personLine(const Json& person);
+// The count on a tile; 0 when absent or not a number.
+long long unreadOf(const Json& item);
+// The contact column's heading over the people.
+QString peopleHeading(const QString& role);
+
+// Whether message `index` carries its sender's name: others' messages, when the one before is not
+// from the same sender (or is the teacher's own).
+bool showsSender(const Json& messages, std::size_t index);
+// What an attachment row says: "Voice note", the file's name, or "File"; empty when there is none.
+QString attachmentLabel(const Json& message);
+// When a message was sent, "5 Mar, 14:07" in `zone`; empty when "at" is missing or not a time.
+QString messageTime(const Json& message, const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+// How a tick looks: none (not the teacher's message, or no tick), sent, or any later state.
+enum class Tick { none, sent, other };
+Tick tickOf(const Json& message);
+bool tickRead(const Json& message);
+
+}  // namespace tlv::messages

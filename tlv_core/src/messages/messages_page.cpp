@@ -1,0 +1,187 @@
+#include "messages/messages_page.h"
+
+#include "api.h"
+#include "icons.h"
+#include "messages/contact_tile.h"
+#include "messages/thread.h"
+#include "session.h"
+#include "theme.h"
+#include "widgets/divider.h"
+#include "widgets/panel.h"
+#include "widgets/spinner.h"
+#include "widgets/text_block.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace tlv::messages {
+
+MessagesPage::MessagesPage(Session& session, Clock& clock, QWidget* parent)
+    : QWidget(parent),
+      _session(session),
+      _clock(clock),
+      _contacts(new QVBoxLayout),
+      _pane(new QStackedLayout),
+      _reload(clock.ticker(kReloadEvery, this)) {
+    setObjectName(QStringLiteral("messagesPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(32, 28, 32, 32);
+    column->setSpacing(20);
+    column->addWidget(
+        makeText(QStringLiteral("Messages"), TLV::display(34), {1}, QStringLiteral("pageTitle")));
+
+    auto* inside = new QWidget;
+    auto* row = new QHBoxLayout(inside);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* contactScroll = new QScrollArea;
+    contactScroll->setObjectName(QStringLiteral("contacts"));
+    contactScroll->setWidgetResizable(true);
+    contactScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    contactScroll->setFixedWidth(kContactsWidth);
+    auto* contactColumn = new QWidget;
+    contactColumn->setLayout(_contacts);
+    _contacts->setContentsMargins(0, 6, 0, 6);
+    _contacts->setSpacing(0);
+    _contacts->addStretch(1);
+    contactScroll->setWidget(contactColumn);
+    row->addWidget(contactScroll);
+    row->addWidget(new Divider(Qt::Vertical));
+    auto* paneHost = new QWidget;
+    paneHost->setLayout(_pane);
+    auto* waiting = new QWidget;
+    auto* waitingColumn = new QVBoxLayout(waiting);
+    waitingColumn->addStretch(1);
+    waitingColumn->addWidget(new Spinner(colors::teal, 32), 0, Qt::AlignHCenter);
+    waitingColumn->addStretch(1);
+    _pane->addWidget(waiting);
+    row->addWidget(paneHost, 1);
+    column->addWidget(new Panel(inside, 1), 1);
+
+    connect(_reload, &Ticker::ticked, this, &MessagesPage::load);
+    _reload->start();
+    load();
+}
+
+void MessagesPage::load() {
+    Api* api = _session.api();
+    if (!api) return apply(ApiResult(), ApiResult());
+    api->get(QStringLiteral("/api/chat/mine/"), this, [this](const ApiResult& mine) {
+        Api* now = _session.api();
+        if (!now) return apply(mine, ApiResult());
+        now->get(QStringLiteral("/api/chat/partners/"), this,
+                 [this, mine](const ApiResult& partners) { apply(mine, partners); });
+    });
+}
+
+void MessagesPage::apply(const ApiResult& mine, const ApiResult& partners) {
+    // A failed request keeps what the earlier one brought, and says nothing.
+    if (mine.ok()) _mine = mine.map();
+    if (partners.ok()) {
+        const Json& answer = partners.map();
+        _peopleOn = isTrue(answer, "on");
+        const Json& people = member(answer, "people");
+        _people = people.is_array() ? people : Json::array();
+    }
+    const Json summary = _mine.value_or(Json::object());
+    if (!_open) {
+        _open = Open::officeOf(summary);
+    } else if (_open->office) {
+        _open->name = officeTitle(summary);  // the academy's name may have come since
+    }
+    showContacts();
+    showThread();
+}
+
+void MessagesPage::openConversation(const Open& open) {
+    _open = open;
+    showContacts();
+    showThread();
+}
+
+void MessagesPage::openPerson(const Json& person) {
+    const QString name = plainText(member(person, "name"));
+    if (const auto id = integerOf(member(person, "conversation")))
+        return openConversation(Open::person(name, *id));
+    Api* api = _session.api();
+    if (!api) return;
+    api->post(QStringLiteral("/api/chat/with/"), Json{{"membership", member(person, "membership")}}, this,
+              [this, name](const ApiResult& result) {
+                  // Refused: nothing opens; the teacher may tap again.
+                  if (!result.ok()) return;
+                  if (const auto id = integerOf(member(result.map(), "id")))
+                      openConversation(Open::person(name, *id));
+              });
+}
+
+Thread* MessagesPage::thread() const {
+    return _thread;
+}
+
+QList<ContactTile*> MessagesPage::tiles() const {
+    return _contactList ? _contactList->findChildren<ContactTile*>() : QList<ContactTile*>{};
+}
+
+void MessagesPage::showContacts() {
+    const Json summary = _mine.value_or(Json::object());
+    const QString state = toQString(summary.dump()) + toQString(_people.dump()) + QString::number(_peopleOn) +
+                          (_open ? _open->path + _open->name : QString()) + _session.role();
+    if (_contactList && state == _shownContacts) return;
+    _shownContacts = state;
+
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const bool officeOpen = _open && _open->office;
+    column->addWidget(new ContactTile({officeTitle(summary), officeLine(summary), unreadOf(summary),
+                                       isTrue(summary, "office_online"), officeOpen, Icon::building},
+                                      [this, summary] { openConversation(Open::officeOf(summary)); }));
+    if (_peopleOn) {
+        if (!_people.empty()) {
+            column->addWidget(new Divider);
+            auto* heading =
+                makeText(peopleHeading(_session.role()), {TLV::text(12, QFont::Bold), colors::muted}, {1},
+                         QStringLiteral("peopleHeading"));
+            heading->setContentsMargins(16, 14, 16, 6);
+            column->addWidget(heading);
+        }
+        for (const Json& person : _people) {
+            if (!person.is_object()) continue;
+            const QString name = plainText(member(person, "name"));
+            column->addWidget(new Divider);
+            column->addWidget(
+                new ContactTile({name, personLine(person), unreadOf(person), isTrue(person, "online"),
+                                 _open && !_open->office && _open->name == name, std::nullopt},
+                                [this, person] { openPerson(person); }));
+        }
+    }
+    if (_contactList) {
+        _contactList->hide();
+        _contactList->deleteLater();
+    }
+    _contactList = list;
+    _contacts->insertWidget(0, list);
+}
+
+void MessagesPage::showThread() {
+    if (!_open) return _pane->setCurrentIndex(0);
+    // The same conversation keeps its thread, messages and typed text; another gets a new one.
+    if (_thread && _thread->conversation().path == _open->path) {
+        _thread->setTitle(_open->name);
+        return;
+    }
+    auto* thread = new Thread(
+        _session, *_open, [this] { load(); }, _clock);
+    if (_thread) {
+        _thread->hide();
+        _thread->deleteLater();
+    }
+    _thread = thread;
+    _pane->addWidget(thread);
+    _pane->setCurrentWidget(thread);
+}
+
+}  // namespace tlv::messages

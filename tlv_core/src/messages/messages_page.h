@@ -1,0 +1,71 @@
+#pragma once
+
+#include "clock.h"
+#include "json.h"
+#include "messages/message_rules.h"
+
+#include <chrono>
+#include <optional>
+
+#include <QPointer>
+#include <QWidget>
+
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace tlv {
+class ApiResult;
+class Session;
+}  // namespace tlv
+
+namespace tlv::messages {
+
+class ContactTile;
+class Thread;
+
+// The teacher's chat: the office and each person the academy lists as a partner on the left, the
+// open conversation on the right. Both stay current by polling: the contacts every 10 seconds, the
+// open conversation every 4.
+class MessagesPage : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds kReloadEvery{10000};
+    static constexpr int kContactsWidth = 320;
+
+    explicit MessagesPage(Session& session, Clock& clock = Clock::system(), QWidget* parent = nullptr);
+
+    // The office summary, then the partners, one after the other.
+    void load();
+    // Opens the conversation with a person, asking the academy for one when there is none yet.
+    void openPerson(const Json& person);
+    void openConversation(const Open& open);
+
+    const std::optional<Json>& mine() const { return _mine; }
+    const Json& people() const { return _people; }
+    bool peopleOn() const { return _peopleOn; }
+    const std::optional<Open>& conversation() const { return _open; }
+    Thread* thread() const;
+    QList<ContactTile*> tiles() const;
+
+private:
+    void apply(const ApiResult& mine, const ApiResult& partners);
+    void showContacts();
+    void showThread();
+
+    Session& _session;
+    Clock& _clock;
+    std::optional<Json> _mine;
+    Json _people = Json::array();
+    bool _peopleOn = false;
+    std::optional<Open> _open;
+    QString _shownContacts;  // what the contact column was made from, to make it again only on change
+
+    QVBoxLayout* _contacts;
+    QPointer<QWidget> _contactList;
+    QStackedLayout* _pane;
+    QPointer<Thread> _thread;
+    Ticker* _reload;
+};
+
+}  // namespace tlv::messages

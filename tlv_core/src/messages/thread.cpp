@@ -1,0 +1,262 @@
+#include "messages/thread.h"
+
+#include "api.h"
+#include "icons.h"
+#include "messages/bubble.h"
+#include "session.h"
+#include "theme.h"
+#include "widgets/buttons.h"
+#include "widgets/divider.h"
+#include "widgets/empty_state.h"
+#include "widgets/notice.h"
+#include "widgets/spinner.h"
+#include "widgets/text_area.h"
+#include "widgets/text_block.h"
+
+#include <cmath>
+
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace tlv::messages {
+
+const QString Thread::kNotSentText = QStringLiteral("Not sent. Try again.");
+
+Thread::Thread(Session& session, Open open, std::function<void()> onRead, Clock& clock, QWidget* parent)
+    : QWidget(parent),
+      _session(session),
+      _open(std::move(open)),
+      _onRead(std::move(onRead)),
+      _body(new QStackedLayout),
+      _list(new QScrollArea),
+      _rows(nullptr),
+      _title(makeText(_open.name, TLV::display(20), {1, Qt::AlignLeft, true}, QStringLiteral("threadTitle"))),
+      _notice(new Notice({}, Tone::red, Icon::alertCircle)),
+      _composer(new TextArea(1, 4)),
+      _send(makeButton(QStringLiteral("Send"), ButtonKind::filled)),
+      _scroll(new QVariantAnimation(this)),
+      _poll(clock.ticker(kPollEvery, this)) {
+    setObjectName(QStringLiteral("thread"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QWidget;
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(24, 18, 24, 16);
+    headerRow->addWidget(_title);
+    column->addWidget(header);
+    column->addWidget(new Divider);
+
+    // The messages on a pale ground: a spinner until the first answer, then the list or the empty state.
+    auto* ground = new QWidget;
+    ground->setObjectName(QStringLiteral("threadGround"));
+    ground->setAutoFillBackground(true);
+    QPalette pale = ground->palette();
+    pale.setColor(QPalette::Window, colors::page);
+    ground->setPalette(pale);
+    ground->setLayout(_body);
+    auto* spinnerBox = new QWidget;
+    auto* spinnerColumn = new QVBoxLayout(spinnerBox);
+    spinnerColumn->addStretch(1);
+    spinnerColumn->addWidget(new Spinner(colors::teal, 32), 0, Qt::AlignHCenter);
+    spinnerColumn->addStretch(1);
+    _body->addWidget(spinnerBox);
+    auto* content = new QWidget;
+    _rows = new QVBoxLayout(content);
+    _rows->setContentsMargins(24, 16, 24, 16);
+    _rows->setSpacing(8);
+    _rows->addStretch(1);  // few messages sit at the bottom, next to the composer
+    _list->setObjectName(QStringLiteral("messageList"));
+    _list->setWidgetResizable(true);
+    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _list->setWidget(content);
+    _body->addWidget(_list);
+    column->addWidget(ground, 1);
+
+    auto* bottom = new QWidget;
+    auto* bottomColumn = new QVBoxLayout(bottom);
+    bottomColumn->setContentsMargins(24, 12, 24, 16);
+    bottomColumn->setSpacing(10);
+    _notice->setObjectName(QStringLiteral("sendError"));
+    _notice->hide();
+    bottomColumn->addWidget(_notice);
+    auto* composerRow = new QHBoxLayout;
+    composerRow->setSpacing(12);
+    _composer->setObjectName(QStringLiteral("composer"));
+    _composer->setHint(QStringLiteral("Write a message"));
+    _composer->setAccessibleName(QStringLiteral("Write a message"));
+    _composer->edit()->installEventFilter(this);
+    connect(_composer, &TextArea::textChanged, this, &Thread::updateSendButton);
+    composerRow->addWidget(_composer, 1);
+    _send->setObjectName(QStringLiteral("send"));
+    _send->setIcon(iconImage(Icon::send, 16, colors::white));
+    connect(_send, &QPushButton::clicked, this, &Thread::send);
+    composerRow->addWidget(_send, 0, Qt::AlignBottom);
+    bottomColumn->addLayout(composerRow);
+    column->addWidget(new Divider);
+    column->addWidget(bottom);
+
+    _scroll->setDuration(kScrollMs);
+    _scroll->setEasingCurve(QEasingCurve::OutCubic);
+    _scroll->setStartValue(0.0);
+    _scroll->setEndValue(1.0);
+    // The end is read at every step: a bubble added just now may be laid out while the list scrolls.
+    connect(_scroll, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        QScrollBar* bar = _list->verticalScrollBar();
+        bar->setValue(_scrollFrom + int(std::lround((bar->maximum() - _scrollFrom) * value.toDouble())));
+    });
+
+    updateSendButton();
+    present();
+    connect(_poll, &Ticker::ticked, this, &Thread::load);
+    _poll->start();
+    load();
+}
+
+void Thread::setTitle(const QString& title) {
+    _open.name = title;
+    _title->setText(title);
+}
+
+void Thread::load() {
+    Api* api = _session.api();
+    if (!api) return;
+    api->get(base() + readQuery(), this, [this](const ApiResult& result) {
+        if (!result.ok()) return;
+        const Json& list = member(result.map(), "messages");
+        Json fresh = list.is_array() ? list : Json::array();
+        const bool changed = fresh.size() != _messages.size();
+        // Always taken: a tick turning "read" changes no count.
+        _messages = std::move(fresh);
+        _loaded = true;
+        present();
+        if (!changed) return;
+        if (!_open.office)
+            if (Api* now = _session.api())
+                now->post(base() + QStringLiteral("read/"), std::nullopt, this, [this](const ApiResult&) {
+                    if (_onRead) _onRead();
+                });
+        toEnd();
+    });
+}
+
+void Thread::send() {
+    const QString text = _composer->toPlainText().trimmed();
+    Api* api = _session.api();
+    if (text.isEmpty() || _sending || !api) return;
+    _sending = true;
+    showError({});
+    updateSendButton();
+    api->post(base(), Json{{"body", toStdString(text)}}, this, [this](const ApiResult& result) {
+        _sending = false;
+        if (result.status() == 201) {
+            _composer->setPlainText({});
+            _messages.push_back(result.map());
+            present();
+        } else {
+            // A 2xx other than 201 carries no error to show: its body may be the very message.
+            showError(result.ok() ? kNotSentText : result.error(kNotSentText));
+        }
+        updateSendButton();
+        toEnd();
+    });
+}
+
+void Thread::showError(const QString& error) {
+    _error = error;
+    _notice->setText(error);
+    _notice->setVisible(!error.isEmpty());
+}
+
+void Thread::updateSendButton() {
+    _send->setEnabled(!_sending && !_composer->toPlainText().trimmed().isEmpty());
+}
+
+void Thread::present() {
+    if (!_loaded) return _body->setCurrentIndex(0);
+    if (_messages.empty()) {
+        if (!_empty) {
+            _empty = new EmptyState(QStringLiteral("No messages yet"),
+                                    QStringLiteral("Write to ") + _open.name + QStringLiteral(" below."),
+                                    Icon::messageSquare);
+            _empty->setObjectName(QStringLiteral("noMessages"));
+            _body->addWidget(_empty);
+        }
+        syncBubbles();
+        return _body->setCurrentWidget(_empty);
+    }
+    syncBubbles();
+    _body->setCurrentWidget(_list);
+}
+
+void Thread::syncBubbles() {
+    // Bubbles are made once and kept: a poll that brings the same messages changes nothing on
+    // screen, a new message adds one bubble, and a changed one (a tick turning "read") is made again.
+    const std::size_t count = _messages.size();
+    while (_bubbles.size() > count) {
+        QWidget* row = _rowWidgets.back();
+        _rowWidgets.pop_back();
+        _bubbles.pop_back();
+        row->hide();
+        row->deleteLater();
+    }
+    static const Json notAMessage = Json::object();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Json& message = _messages[i].is_object() ? _messages[i] : notAMessage;
+        const bool sender = showsSender(_messages, i);
+        if (i < _bubbles.size() && _bubbles[i]->message() == message && _bubbles[i]->showsSender() == sender)
+            continue;
+        auto* row = new QWidget;
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto* bubble = new Bubble(message, sender);
+        if (bubble->mine()) line->addStretch(1);
+        line->addWidget(bubble);
+        if (!bubble->mine()) line->addStretch(1);
+        if (i < _bubbles.size()) {
+            _rows->replaceWidget(_rowWidgets[i], row);
+            _rowWidgets[i]->hide();
+            _rowWidgets[i]->deleteLater();
+            _rowWidgets[i] = row;
+            _bubbles[i] = bubble;
+        } else {
+            _rows->addWidget(row);
+            _rowWidgets.push_back(row);
+            _bubbles.push_back(bubble);
+        }
+    }
+}
+
+void Thread::toEnd() {
+    // After the next layout, so that the end is where the newest message ends.
+    QTimer::singleShot(0, this, [this] {
+        if (!_list->isVisible()) return;
+        _scroll->stop();
+        _scrollFrom = _list->verticalScrollBar()->value();
+        _scroll->start();
+    });
+}
+
+bool Thread::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _composer->edit() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Enter sends; Shift+Enter breaks the line.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & Qt::ShiftModifier)) {
+            send();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tlv::messages

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "clock.h"
+#include "json.h"
+#include "messages/message_rules.h"
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include <QPointer>
+#include <QWidget>
+
+class QPushButton;
+class QScrollArea;
+class QStackedLayout;
+class QVBoxLayout;
+class QVariantAnimation;
+
+namespace tlv {
+class Notice;
+class TextBlock;
+class Session;
+class TextArea;
+}  // namespace tlv
+
+namespace tlv::messages {
+
+class Bubble;
+
+// One conversation: its messages, refreshed every 4 seconds, and the composer. A thread shows one
+// conversation for its whole life; the page makes a new one for another conversation.
+class Thread : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds kPollEvery{4000};
+    static constexpr int kScrollMs = 250;
+    static const QString kNotSentText;
+
+    // `onRead` runs after a person's conversation has been marked read.
+    Thread(Session& session, Open open, std::function<void()> onRead, Clock& clock = Clock::system(),
+           QWidget* parent = nullptr);
+
+    const Open& conversation() const { return _open; }
+    // The conversation's title may change (the office's once the academy's name is known).
+    void setTitle(const QString& title);
+    const Json& messages() const { return _messages; }
+    bool loaded() const { return _loaded; }
+    bool sending() const { return _sending; }
+    const QString& error() const { return _error; }
+
+    void load();
+    void send();
+    // Scrolls to the newest message once the list has been laid out.
+    void toEnd();
+
+    TextArea* composer() const { return _composer; }
+    QPushButton* sendButton() const { return _send; }
+    QScrollArea* list() const { return _list; }
+    const std::vector<Bubble*>& bubbles() const { return _bubbles; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString base() const { return _open.path; }
+    QString readQuery() const { return _open.office ? QStringLiteral("?read=1") : QString(); }
+    void present();
+    void syncBubbles();
+    void showError(const QString& error);
+    void updateSendButton();
+
+    Session& _session;
+    Open _open;
+    std::function<void()> _onRead;
+    Json _messages = Json::array();
+    bool _loaded = false;
+    bool _sending = false;
+    QString _error;
+
+    QStackedLayout* _body;
+    QScrollArea* _list;
+    QVBoxLayout* _rows;
+    std::vector<QWidget*> _rowWidgets;
+    std::vector<Bubble*> _bubbles;
+    QPointer<QWidget> _empty;
+    TextBlock* _title;
+    Notice* _notice;
+    TextArea* _composer;
+    QPushButton* _send;
+    QVariantAnimation* _scroll;
+    int _scrollFrom = 0;
+    Ticker* _poll;
+};
+
+}  // namespace tlv::messages
