@@ -155,6 +155,8 @@ const char* lucideName(Icon icon) {
             return "check-check";
         case Icon::paperclip:
             return "paperclip";
+        case Icon::appWindow:
+            return "app-window";
     }
     return "circle";
 }

@@ -71,9 +71,10 @@ enum class Icon {
     phoneOff,
     checkCheck,
     paperclip,
+    appWindow,
 };
 // The last of the icons above; keep it the last one when adding icons.
-inline constexpr Icon kLastIcon = Icon::paperclip;
+inline constexpr Icon kLastIcon = Icon::appWindow;
 
 // The Lucide name of an icon ("moon", "eye-off", ...).
 const char* lucideName(Icon icon);

@@ -51,6 +51,9 @@ inline const QColor creamLine{0xEE, 0xE4, 0xCC};           // its frame
 inline const QColor quranInk{0x1A, 0x1A, 0x1A};            // near-black ayah text
 inline const QColor onTealMuted{0xFF, 0xFF, 0xFF, 0xCC};   // white at 80 %, on a teal message
 inline const QColor mistake{0xDC, 0x26, 0x26};             // the wavy line under a noted ayah
+inline const QColor stage{0x0A, 0x12, 0x2B};               // behind the class's video
+inline const QColor stagePill{0x0F, 0x1B, 0x3D, 0xB8};     // ink at 72 %, labels over video
+inline const QColor stageBorder{0xFF, 0xFF, 0xFF, 0x59};   // white at 35 %, round the small view
 }  // namespace colors
 
 // Corner radii and the inner spacing that recur across the building blocks.

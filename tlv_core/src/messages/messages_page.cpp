@@ -51,12 +51,7 @@ MessagesPage::MessagesPage(Session& session, Clock& clock, QWidget* parent)
     row->addWidget(new Divider(Qt::Vertical));
     auto* paneHost = new QWidget;
     paneHost->setLayout(_pane);
-    auto* waiting = new QWidget;
-    auto* waitingColumn = new QVBoxLayout(waiting);
-    waitingColumn->addStretch(1);
-    waitingColumn->addWidget(new Spinner(colors::teal, 32), 0, Qt::AlignHCenter);
-    waitingColumn->addStretch(1);
-    _pane->addWidget(waiting);
+    _pane->addWidget(centredSpinner());
     row->addWidget(paneHost, 1);
     column->addWidget(new Panel(inside, 1), 1);
 

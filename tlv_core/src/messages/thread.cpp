@@ -64,12 +64,7 @@ Thread::Thread(Session& session, Open open, std::function<void()> onRead, Clock&
     pale.setColor(QPalette::Window, colors::page);
     ground->setPalette(pale);
     ground->setLayout(_body);
-    auto* spinnerBox = new QWidget;
-    auto* spinnerColumn = new QVBoxLayout(spinnerBox);
-    spinnerColumn->addStretch(1);
-    spinnerColumn->addWidget(new Spinner(colors::teal, 32), 0, Qt::AlignHCenter);
-    spinnerColumn->addStretch(1);
-    _body->addWidget(spinnerBox);
+    _body->addWidget(centredSpinner());
     auto* content = new QWidget;
     _rows = new QVBoxLayout(content);
     _rows->setContentsMargins(24, 16, 24, 16);

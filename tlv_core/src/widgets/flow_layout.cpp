@@ -115,7 +115,7 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
             const int extra =
                 _justify == Justify::spaceBetween && line.size() > 1 ? available - lineWidth : 0;
             const int gaps = std::max(1, int(line.size()) - 1);
-            int x = area.x();
+            int x = area.x() + (_justify == Justify::center ? std::max(0, available - lineWidth) / 2 : 0);
             for (int i = 0; i < line.size(); ++i) {
                 const Placed& placed = line.at(i);
                 int top = y;

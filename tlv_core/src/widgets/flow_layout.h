@@ -11,7 +11,7 @@ class FlowLayout : public QLayout {
 
 public:
     // How the free width of a line is shared out.
-    enum class Justify { start, spaceBetween };
+    enum class Justify { start, center, spaceBetween };
 
     explicit FlowLayout(int horizontalSpacing, int verticalSpacing, QWidget* parent = nullptr);
     ~FlowLayout() override;

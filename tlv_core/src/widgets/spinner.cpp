@@ -1,7 +1,10 @@
 #include "widgets/spinner.h"
 
+#include "theme.h"
+
 #include <QPainter>
 #include <QTimerEvent>
+#include <QVBoxLayout>
 
 namespace tlv {
 
@@ -32,6 +35,16 @@ void Spinner::paintEvent(QPaintEvent*) {
     const QRectF arc = QRectF(rect()).adjusted(stroke, stroke, -stroke, -stroke);
     painter.setPen(QPen(_color, stroke, Qt::SolidLine, Qt::RoundCap));
     painter.drawArc(arc, -_angle * 16, 270 * 16);
+}
+
+QWidget* centredSpinner(const QString& objectName) {
+    auto* area = new QWidget;
+    area->setObjectName(objectName);
+    auto* column = new QVBoxLayout(area);
+    column->addStretch(1);
+    column->addWidget(new Spinner(colors::teal, 32), 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return area;
 }
 
 }  // namespace tlv

@@ -26,4 +26,7 @@ private:
     int _angle = 0;
 };
 
+// A teal spinner in the middle of an otherwise empty area: what a pane shows while it waits.
+QWidget* centredSpinner(const QString& objectName = {});
+
 }  // namespace tlv

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+// The audio/video room of a class, as the video stage uses it. One implementation speaks to the
+// room service for real; the stage knows only these operations.
+namespace tlv::call {
+
+enum class ConnectionQuality { excellent, good, poor, lost, unknown };
+// "excellent", "good", "poor", "lost", "unknown".
+QString qualityName(ConnectionQuality quality);
+
+enum class TrackSource { camera, screenShare };
+
+// A stream of pictures a renderer can draw; owned by the room, valid while its publication lists it.
+class VideoTrack : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // The newest picture (null before the first). It may share the decoder's memory rather than be
+    // a copy: draw it, don't keep it.
+    virtual QImage frame() const { return {}; }
+
+signals:
+    // A new picture is ready to be drawn.
+    void frameReady();
+};
+
+struct VideoPublication {
+    TrackSource source = TrackSource::camera;
+    bool subscribed = false;  // its track is present
+    bool muted = false;
+    VideoTrack* track = nullptr;
+};
+
+class Participant {
+public:
+    virtual ~Participant() = default;
+    virtual QString identity() const = 0;
+    virtual std::vector<VideoPublication> videoPublications() const = 0;
+    // True when the first audio publication is muted, or there is none.
+    virtual bool isMuted() const = 0;
+};
+
+class LocalParticipant : public Participant {
+public:
+    virtual bool isMicrophoneEnabled() const = 0;
+    virtual bool isCameraEnabled() const = 0;
+    virtual bool isScreenShareEnabled() const = 0;
+    virtual ConnectionQuality connectionQuality() const = 0;
+};
+
+// What a shared screen is captured and sent as.
+struct ScreenShareSettings {
+    QString sourceId;
+    int maxCaptureFps = 15;
+    QSize size{1920, 1080};
+    int encodeFps = 15;
+    int maxBitrate = 2'500'000;
+    bool audio = false;
+};
+
+// An operation's end: no error, or the reason it failed (for logs; never shown as it is).
+using RoomDone = std::function<void(const std::optional<QString>& error)>;
+
+// One connection to one room. Continuations run on the UI thread, and not at all once their
+// receiver is gone.
+class Room : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    virtual void connectTo(const QString& url, const QString& token, const QObject* receiver,
+                           RoomDone done) = 0;
+    // None before joining.
+    virtual LocalParticipant* localParticipant() const = 0;
+    virtual std::vector<Participant*> remoteParticipants() const = 0;
+    virtual void setMicrophoneEnabled(bool on, const QObject* receiver, RoomDone done) = 0;
+    virtual void setCameraEnabled(bool on, const QObject* receiver, RoomDone done) = 0;
+    virtual void setScreenShareEnabled(bool on, const std::optional<ScreenShareSettings>& settings,
+                                       const QObject* receiver, RoomDone done) = 0;
+    // Leaves the room; `done` runs once it has.
+    virtual void disconnectFrom(const QObject* receiver, std::function<void()> done) = 0;
+
+signals:
+    // Participants, tracks or states changed.
+    void changed();
+    void connectionQualityChanged(tlv::call::Participant* participant, tlv::call::ConnectionQuality quality);
+    void disconnected();
+};
+
+// Makes rooms: the platform's room client.
+class RoomClient {
+public:
+    virtual ~RoomClient() = default;
+    virtual std::unique_ptr<Room> createRoom() = 0;
+};
+
+}  // namespace tlv::call
