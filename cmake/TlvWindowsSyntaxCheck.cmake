@@ -41,7 +41,7 @@ add_executable(Qt6::moc IMPORTED GLOBAL)
 set_target_properties(Qt6::moc PROPERTIES IMPORTED_LOCATION "${TLV_QT_MOC}")
 add_executable(Qt6::rcc IMPORTED GLOBAL)
 set_target_properties(Qt6::rcc PROPERTIES IMPORTED_LOCATION "${TLV_QT_RCC}")
-foreach(module Core Gui Widgets Network)
+foreach(module Core Gui Widgets Network WebSockets)
   add_library(Qt6::${module} INTERFACE IMPORTED GLOBAL)
   string(TOUPPER ${module} upper)
   set_target_properties(Qt6::${module} PROPERTIES
@@ -56,6 +56,7 @@ set_property(TARGET Qt6::Core APPEND PROPERTY COMPATIBLE_INTERFACE_STRING QT_MAJ
 target_link_libraries(Qt6::Gui INTERFACE Qt6::Core)
 target_link_libraries(Qt6::Widgets INTERFACE Qt6::Gui)
 target_link_libraries(Qt6::Network INTERFACE Qt6::Core)
+target_link_libraries(Qt6::WebSockets INTERFACE Qt6::Network)
 
 add_library(Qt6Keychain::Qt6Keychain INTERFACE IMPORTED GLOBAL)
 set_target_properties(Qt6Keychain::Qt6Keychain PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${_tlv_linux_headers}")
