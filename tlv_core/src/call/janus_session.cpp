@@ -145,7 +145,11 @@ void JanusSession::received(const QString& text) {
     const long long sender = integerOf(member(*message, "sender")).value_or(0);
     const auto it = transaction ? _pending.find(toStdString(*transaction)) : _pending.end();
 
-    if (kind == QStringLiteral("ack")) return;  // an asynchronous request's answer follows as an event
+    // An acknowledgement ends a keep-alive or a trickle; a plugin message's answer follows as an event.
+    if (kind == QStringLiteral("ack")) {
+        if (it != _pending.end() && !it->second.async) finish(it->first, {});
+        return;
+    }
     if (it == _pending.end()) {
         if (kind != QStringLiteral("success")) emit event(sender, *message);
         return;
