@@ -1,0 +1,119 @@
+#include "platform/linux/x11_screen_sources.h"
+
+#include <cstring>
+#include <memory>
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+namespace tlv {
+namespace {
+
+QByteArray thumbnailOf(const QPixmap& picture, QSize size) {
+    if (picture.isNull()) return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(&buffer, "PNG");
+    return bytes;
+}
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&free)>;
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
+    const Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, uint16_t(strlen(name)), name),
+                              nullptr),
+        &free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// A property of a window as raw bytes (empty when it has none).
+QByteArray property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+    if (name == XCB_ATOM_NONE) return {};
+    const Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, type, 0, 4096),
+                               nullptr),
+        &free);
+    if (!reply) return {};
+    const int bytes = xcb_get_property_value_length(reply.get());
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())), bytes);
+}
+
+QString titleOf(xcb_connection_t* connection, xcb_window_t window) {
+    const QByteArray utf8 =
+        property(connection, window, atom(connection, "_NET_WM_NAME"), atom(connection, "UTF8_STRING"));
+    if (!utf8.isEmpty()) return QString::fromUtf8(utf8);
+    return QString::fromLocal8Bit(property(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING));
+}
+
+bool viewable(xcb_connection_t* connection, xcb_window_t window) {
+    const Reply<xcb_get_window_attributes_reply_t> reply(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr),
+        &free);
+    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE &&
+           reply->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
+}
+
+// The windows the window manager lists, or else the root window's children.
+std::vector<xcb_window_t> topLevels(xcb_connection_t* connection, xcb_window_t root) {
+    std::vector<xcb_window_t> out;
+    const QByteArray managed =
+        property(connection, root, atom(connection, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+    if (!managed.isEmpty()) {
+        const auto* ids = reinterpret_cast<const xcb_window_t*>(managed.constData());
+        out.assign(ids, ids + managed.size() / qsizetype(sizeof(xcb_window_t)));
+        return out;
+    }
+    const Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr), &free);
+    if (!tree) return out;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    out.assign(children, children + xcb_query_tree_children_length(tree.get()));
+    return out;
+}
+
+}  // namespace
+
+void X11ScreenSources::list(call::CaptureKind kind, QSize thumbnail, const QObject* receiver,
+                            std::function<void(std::vector<call::CaptureSource>)> done) {
+    // Answered on the next turn of the event loop, as a listing that takes time would be.
+    QTimer::singleShot(0, receiver, [kind, thumbnail, done = std::move(done)] {
+        done(kind == call::CaptureKind::screens ? screens(thumbnail) : windows(thumbnail));
+    });
+}
+
+std::vector<call::CaptureSource> X11ScreenSources::screens(QSize thumbnail) {
+    std::vector<call::CaptureSource> out;
+    const QList<QScreen*> all = QGuiApplication::screens();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        out.push_back({QStringLiteral("screen:%1").arg(i), QStringLiteral("Screen %1").arg(i + 1),
+                       thumbnailOf(all[i]->grabWindow(0), thumbnail)});
+    }
+    return out;
+}
+
+std::vector<call::CaptureSource> X11ScreenSources::windows(QSize thumbnail) {
+    std::vector<call::CaptureSource> out;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!connection || !screen) return out;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    for (const xcb_window_t window : topLevels(connection, root)) {
+        if (!viewable(connection, window)) continue;
+        const QString title = titleOf(connection, window).trimmed();
+        if (title.isEmpty()) continue;
+        out.push_back({QStringLiteral("window:%1").arg(window), title,
+                       thumbnailOf(screen->grabWindow(window), thumbnail)});
+    }
+    return out;
+}
+
+}  // namespace tlv
