@@ -1,5 +1,6 @@
 # Sources of the shared building blocks (tlv_core/src/widgets).
 target_sources(tlv_core PRIVATE
+  src/widgets/arranged_layout.cpp
   src/widgets/centred_column.cpp
   src/widgets/count_pill.cpp
   src/widgets/dialog.cpp

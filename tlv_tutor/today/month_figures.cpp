@@ -7,56 +7,23 @@
 
 namespace tlv::tutor::today {
 
-FigureRows::FigureRows(QWidget* parent) : QLayout(parent) {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-FigureRows::~FigureRows() {
-    qDeleteAll(_items);
-}
-
-void FigureRows::addItem(QLayoutItem* item) {
-    _items << item;
-}
-
-QLayoutItem* FigureRows::itemAt(int index) const {
-    return index >= 0 && index < _items.size() ? _items[index] : nullptr;
-}
-
-QLayoutItem* FigureRows::takeAt(int index) {
-    return index >= 0 && index < _items.size() ? _items.takeAt(index) : nullptr;
-}
-
 int FigureRows::arrange(const QRect& rect, bool apply) const {
     const int n = perRow(rect.width());
     const int width = std::max(0, (rect.width() - (n - 1) * kGap) / n);
     int y = 0;
-    for (qsizetype start = 0; start < _items.size(); start += n) {
+    for (qsizetype start = 0; start < items().size(); start += n) {
         int rowHeight = 0;
-        for (qsizetype i = start; i < std::min(_items.size(), start + n); ++i) {
-            QLayoutItem* item = _items[i];
+        for (qsizetype i = start; i < std::min(items().size(), start + n); ++i) {
+            QLayoutItem* item = items()[i];
             const int h = item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
             rowHeight = std::max({rowHeight, h, item->minimumSize().height()});
         }
-        for (qsizetype i = start; apply && i < std::min(_items.size(), start + n); ++i)
-            _items[i]->setGeometry(
+        for (qsizetype i = start; apply && i < std::min(items().size(), start + n); ++i)
+            items()[i]->setGeometry(
                 QRect(rect.x() + int(i - start) * (width + kGap), rect.y() + y, width, rowHeight));
         y += rowHeight + kGap;
     }
-    return _items.isEmpty() ? 0 : y - kGap;
-}
-
-int FigureRows::heightForWidth(int width) const {
-    return arrange(QRect(0, 0, width, 0), false);
-}
-
-QSize FigureRows::sizeHint() const {
-    return {kFourFrom, heightForWidth(kFourFrom)};
-}
-
-void FigureRows::setGeometry(const QRect& rect) {
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
+    return items().isEmpty() ? 0 : y - kGap;
 }
 
 QWidget* monthFigures(const Json& summary) {

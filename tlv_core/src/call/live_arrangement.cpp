@@ -14,27 +14,10 @@ constexpr int kSideWide = 340;
 }  // namespace
 
 LiveArrangement::LiveArrangement(QWidget* video, QWidget* mushaf, QWidget* side, QWidget* parent)
-    : QLayout(parent) {
-    setContentsMargins(0, 0, 0, 0);
+    : ArrangedLayout(parent) {
     addWidget(video);
     addWidget(mushaf);
     addWidget(side);
-}
-
-LiveArrangement::~LiveArrangement() {
-    qDeleteAll(_items);
-}
-
-void LiveArrangement::addItem(QLayoutItem* item) {
-    _items << item;
-}
-
-QLayoutItem* LiveArrangement::itemAt(int index) const {
-    return index >= 0 && index < _items.size() ? _items[index] : nullptr;
-}
-
-QLayoutItem* LiveArrangement::takeAt(int index) {
-    return index >= 0 && index < _items.size() ? _items.takeAt(index) : nullptr;
 }
 
 int LiveArrangement::heightOf(int index, int width) const {
@@ -44,11 +27,11 @@ int LiveArrangement::heightOf(int index, int width) const {
 }
 
 int LiveArrangement::arrange(const QRect& rect, bool apply) const {
-    if (_items.size() < 3) return 0;
+    if (items().size() < 3) return 0;
     const int width = rect.width();
     const auto place = [&](int index, int x, int y, int w) {
         const int h = heightOf(index, w);
-        if (apply) _items[index]->setGeometry(QRect(rect.x() + x, rect.y() + y, w, h));
+        if (apply) items()[index]->setGeometry(QRect(rect.x() + x, rect.y() + y, w, h));
         return h;
     };
     if (wide(width)) {
@@ -62,19 +45,6 @@ int LiveArrangement::arrange(const QRect& rect, bool apply) const {
     const int side = std::max(0, width - video - kGap);
     const int top = std::max(place(0, 0, 0, video), place(2, video + kGap, 0, side));
     return top + kGap + place(1, 0, top + kGap, width);
-}
-
-int LiveArrangement::heightForWidth(int width) const {
-    return arrange(QRect(0, 0, width, 0), false);
-}
-
-QSize LiveArrangement::sizeHint() const {
-    return {kWideFrom, heightForWidth(kWideFrom)};
-}
-
-void LiveArrangement::setGeometry(const QRect& rect) {
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
 }
 
 }  // namespace tlv::call

@@ -21,13 +21,7 @@ int itemHeight(const QLayoutItem* item, int width) {
 }  // namespace
 
 FlowLayout::FlowLayout(int horizontalSpacing, int verticalSpacing, QWidget* parent)
-    : QLayout(parent), _hSpacing(horizontalSpacing), _vSpacing(verticalSpacing) {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-FlowLayout::~FlowLayout() {
-    while (QLayoutItem* item = takeAt(0)) delete item;
-}
+    : ArrangedLayout(parent), _hSpacing(horizontalSpacing), _vSpacing(verticalSpacing) {}
 
 void FlowLayout::setJustify(Justify justify) {
     _justify = justify;
@@ -39,38 +33,10 @@ void FlowLayout::setLineAlignment(Qt::Alignment alignment) {
     invalidate();
 }
 
-void FlowLayout::addItem(QLayoutItem* item) {
-    _items.append(item);
-    invalidate();
-}
-
-int FlowLayout::count() const {
-    return int(_items.size());
-}
-
-QLayoutItem* FlowLayout::itemAt(int index) const {
-    return index >= 0 && index < _items.size() ? _items.at(index) : nullptr;
-}
-
-QLayoutItem* FlowLayout::takeAt(int index) {
-    if (index < 0 || index >= _items.size()) return nullptr;
-    QLayoutItem* item = _items.takeAt(index);
-    invalidate();
-    return item;
-}
-
-Qt::Orientations FlowLayout::expandingDirections() const {
-    return {};
-}
-
-int FlowLayout::heightForWidth(int width) const {
-    return arrange(QRect(0, 0, width, 0), false);
-}
-
 QSize FlowLayout::minimumSize() const {
     // The widest item alone on its line; heights come from heightForWidth.
     QSize size;
-    for (const QLayoutItem* item : _items)
+    for (const QLayoutItem* item : items())
         if (!item->isEmpty()) size = size.expandedTo(item->minimumSize());
     const QMargins margins = contentsMargins();
     return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
@@ -80,7 +46,7 @@ QSize FlowLayout::sizeHint() const {
     int width = 0;
     int height = 0;
     int visible = 0;
-    for (const QLayoutItem* item : _items) {
+    for (const QLayoutItem* item : items()) {
         if (item->isEmpty()) continue;
         const QSize hint = item->sizeHint();
         width += hint.width();
@@ -90,11 +56,6 @@ QSize FlowLayout::sizeHint() const {
     if (visible > 1) width += (visible - 1) * _hSpacing;
     const QMargins margins = contentsMargins();
     return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
-}
-
-void FlowLayout::setGeometry(const QRect& rect) {
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
 }
 
 int FlowLayout::arrange(const QRect& rect, bool apply) const {
@@ -133,7 +94,7 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
         lineWidth = 0;
     };
 
-    for (QLayoutItem* item : _items) {
+    for (QLayoutItem* item : items()) {
         if (item->isEmpty()) continue;
         // An item wider than the line gets the line's width (and its height for that width).
         const int width =

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QLayout>
-#include <QList>
+#include "widgets/arranged_layout.h"
 
 namespace tlv {
 
 // Lays its items out left to right and starts a new line when the next one would not fit.
-class FlowLayout : public QLayout {
+class FlowLayout : public ArrangedLayout {
     Q_OBJECT
 
 public:
@@ -14,7 +13,6 @@ public:
     enum class Justify { start, center, spaceBetween };
 
     explicit FlowLayout(int horizontalSpacing, int verticalSpacing, QWidget* parent = nullptr);
-    ~FlowLayout() override;
 
     int horizontalSpacing() const { return _hSpacing; }
     int verticalSpacing() const { return _vSpacing; }
@@ -25,23 +23,15 @@ public:
     void setLineAlignment(Qt::Alignment alignment);
     Qt::Alignment lineAlignment() const { return _lineAlignment; }
 
-    void addItem(QLayoutItem* item) override;
-    int count() const override;
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
-
-    Qt::Orientations expandingDirections() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
+    Qt::Orientations expandingDirections() const override { return {}; }
     QSize minimumSize() const override;
     // All items on one line.
     QSize sizeHint() const override;
-    void setGeometry(const QRect& rect) override;
+
+protected:
+    int arrange(const QRect& rect, bool apply) const override;
 
 private:
-    int arrange(const QRect& rect, bool apply) const;
-
-    QList<QLayoutItem*> _items;
     int _hSpacing;
     int _vSpacing;
     Justify _justify = Justify::start;
