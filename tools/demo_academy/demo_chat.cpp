@@ -232,9 +232,9 @@ void DemoAcademy::routeChat() {
         if (!body) return reply(response, 400, {{"detail", "JSON parse error."}});
         if (const auto errors = bodyErrors(*body)) return reply(response, 400, *errors);
         const ChatTime now = std::chrono::system_clock::now();
+        // The other side reads it a moment later, whether or not it answers.
         ChatMessage message =
-            own(teacher.fullName, now, trimmed(body->at("body").get<std::string>()),
-                answer || conversation ? std::optional(now + _chatPace.read) : std::nullopt);
+            own(teacher.fullName, now, trimmed(body->at("body").get<std::string>()), now + _chatPace.read);
         message.id = chat.nextId++;
         auto& messages = conversation ? chat.conversations[*conversation] : chat.office;
         messages.push_back(message);

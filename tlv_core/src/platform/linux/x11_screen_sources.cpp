@@ -46,9 +46,14 @@ QByteArray property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_
     return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())), bytes);
 }
 
-QString titleOf(xcb_connection_t* connection, xcb_window_t window) {
-    const QByteArray utf8 =
-        property(connection, window, atom(connection, "_NET_WM_NAME"), atom(connection, "UTF8_STRING"));
+// The atoms a window's title is read with, asked for once per listing.
+struct TitleAtoms {
+    xcb_atom_t name;
+    xcb_atom_t utf8;
+};
+
+QString titleOf(xcb_connection_t* connection, xcb_window_t window, const TitleAtoms& atoms) {
+    const QByteArray utf8 = property(connection, window, atoms.name, atoms.utf8);
     if (!utf8.isEmpty()) return QString::fromUtf8(utf8);
     return QString::fromLocal8Bit(property(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING));
 }
@@ -106,9 +111,10 @@ std::vector<call::CaptureSource> X11ScreenSources::windows(QSize thumbnail) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!connection || !screen) return out;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const TitleAtoms atoms{atom(connection, "_NET_WM_NAME"), atom(connection, "UTF8_STRING")};
     for (const xcb_window_t window : topLevels(connection, root)) {
         if (!viewable(connection, window)) continue;
-        const QString title = titleOf(connection, window).trimmed();
+        const QString title = titleOf(connection, window, atoms).trimmed();
         if (title.isEmpty()) continue;
         out.push_back({QStringLiteral("window:%1").arg(window), title,
                        thumbnailOf(screen->grabWindow(window), thumbnail)});
