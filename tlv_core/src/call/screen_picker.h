@@ -7,7 +7,6 @@
 #include <optional>
 #include <vector>
 
-class QGridLayout;
 class QStackedLayout;
 
 namespace tlv {

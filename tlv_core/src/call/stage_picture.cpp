@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace tlv::call {

@@ -9,8 +9,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class QAbstractButton;
-
 namespace tlv {
 class TextBlock;
 }
