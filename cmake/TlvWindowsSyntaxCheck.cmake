@@ -63,6 +63,12 @@ set_target_properties(Qt6Keychain::Qt6Keychain PROPERTIES INTERFACE_INCLUDE_DIRE
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${_tlv_linux_headers}")
 
+# GStreamer's headers are the same on every platform; glib's configuration header is this machine's,
+# which is close enough for checking what the sources say.
+add_library(PkgConfig::GST INTERFACE IMPORTED GLOBAL)
+set_target_properties(PkgConfig::GST PROPERTIES INTERFACE_INCLUDE_DIRECTORIES
+  "/usr/include/gstreamer-1.0;/usr/include/glib-2.0;/usr/lib/x86_64-linux-gnu/glib-2.0/include;/usr/include/orc-0.4")
+
 # Compiling checks the source and writes an empty object; linking writes empty outputs.
 set(_tlv_touch "${CMAKE_COMMAND} -E touch")
 set(CMAKE_CXX_COMPILE_OBJECT

@@ -4,6 +4,8 @@
 
 #include "bench_probe.h"
 #include "build_settings.h"
+#include "call/janus_room.h"
+#include "call/screen_sources.h"
 #include "platform/installed_version.h"
 #include "platform/installer_trust.h"
 #include "platform/keychain_secure_store.h"
@@ -26,6 +28,7 @@
 #include <windows.h>
 #else
 #include "platform/linux/dbus_notifier.h"
+#include "platform/linux/x11_screen_sources.h"
 #include "platform/linux/xdg_autostart.h"
 #endif
 
@@ -61,8 +64,20 @@ int main(int argc, char** argv) {
     // The socket lives in the user's own runtime folder.
     const QString instanceKey = QStringLiteral("tilavo-teacher");
 #endif
+    // The class's audio and video: the system's default devices, and the screens it can share.
+    tlv::call::MediaDevices devices;
+#ifdef _WIN32
+    tlv::call::NoScreenSources screenSources;
+#else
+    tlv::X11ScreenSources screenSources;
+    devices.screen = &tlv::X11ScreenSources::captureElement;
+#endif
+    if (tlv::buildSettings().demoMedia) devices = tlv::call::demoDevices(devices.screen);
+    tlv::call::JanusRoomClient roomClient(devices);
+
     tlv::registerPlatformServices({&preferences, &secrets, &urls, notifier, &startAtLogin, &installerTrust,
-                                   tlv::installedProductVersion(), marker, instanceKey});
+                                   tlv::installedProductVersion(), marker, instanceKey, &roomClient,
+                                   &screenSources});
 
 #ifdef _WIN32
     tlv::ThemeEventFilter themeFilter;

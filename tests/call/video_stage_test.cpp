@@ -207,6 +207,9 @@ TEST_F(VideoStageTest, QualityOfTheTeacherOnlyAndTheDisconnectionNotice) {
     EXPECT_EQ(stage->picture()->qualityPill(), QStringLiteral("You: good"));
     emit room().disconnected();
     EXPECT_EQ(stage->notice(), QString::fromUtf8(stage::kDisconnected));
+    // Back by itself: the notice that said it would be goes.
+    emit room().reconnected();
+    EXPECT_EQ(stage->notice(), QString());
 }
 
 TEST_F(VideoStageTest, SharingAScreenChosenInThePicker) {

@@ -21,7 +21,11 @@ const BuildSettings& buildSettings() {
                                      QStringLiteral(TLV_VERSION)};
         if (TLV_DEV_OVERRIDES) {
             const QString demo = qEnvironmentVariable("TLV_DEMO_ACADEMY");
-            if (!demo.isEmpty()) return demoSettings(compiled, demo);
+            if (!demo.isEmpty()) {
+                BuildSettings demoBuild = demoSettings(compiled, demo);
+                demoBuild.demoMedia = qEnvironmentVariable("TLV_DEMO_MEDIA") == QLatin1String("1");
+                return demoBuild;
+            }
         }
         return compiled;
     }();

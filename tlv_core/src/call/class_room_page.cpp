@@ -205,7 +205,9 @@ void ClassRoomPage::showLive(const Json& record, const QString& name, long long 
     }
     const int page = int(integerOf(member(record, "page")).value_or(1));
     if (!_live) {
-        _live = new LivePanel(_session, [this](bool on) { setAudioOnly(on); });
+        _live = new LivePanel(
+            _session, [this](bool on) { setAudioOnly(on); },
+            [this](const QString& quality) { setQuality(quality); });
         static_cast<QVBoxLayout*>(_class->layout())->addWidget(_live, 1);
         MushafView::Callbacks callbacks;
         callbacks.onPage = [this](int number) { act(QStringLiteral("page"), {{"page", number}}); };
@@ -235,8 +237,7 @@ void ClassRoomPage::showLive(const Json& record, const QString& name, long long 
     for (const Mistake& mistake : mistakes) marked.insert(mistake.key);
     _mushaf->show(page, plainText(member(record, "script")), marked);
     _liveLesson->setMushafPage(page);
-    _live->show(
-        {record, name, _video.has_value(), _audioOnly, timeFlags(status(), minutes, _elapsed), mistakes});
+    _live->show({record, name, _video, _audioOnly, timeFlags(status(), minutes, _elapsed), mistakes});
 }
 
 void ClassRoomPage::showEnded(const Json& record) {

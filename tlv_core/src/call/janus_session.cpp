@@ -98,6 +98,10 @@ void JanusSession::message(long long handle, const Json& body, const std::option
     send(std::move(request), receiver, std::move(done), true);
 }
 
+void JanusSession::detach(long long handle) {
+    send({{"janus", "detach"}, {"handle_id", handle}}, this, [](const JanusReply&) {});
+}
+
 void JanusSession::trickle(long long handle, const Json& candidate) {
     Json request = {{"janus", "trickle"}, {"handle_id", handle}};
     if (candidate.is_null()) {

@@ -51,6 +51,8 @@ public:
     // plugin answers synchronously).
     void message(long long handle, const Json& body, const std::optional<Json>& jsep, const QObject* receiver,
                  Done done);
+    // Detaches a plugin handle (its media goes with it).
+    void detach(long long handle);
     // An ICE candidate for a handle, or the end of them (`candidate` null).
     void trickle(long long handle, const Json& candidate);
     // Destroys the session and closes the socket.

@@ -2,7 +2,9 @@
 
 #include "api.h"
 #include "call/live_arrangement.h"
+#include "call/video_stage.h"
 #include "icons.h"
+#include "platform/platform_services.h"
 #include "session.h"
 #include "theme.h"
 #include "widgets/icon_box.h"
@@ -50,7 +52,8 @@ QWidget* mistakeRow(const Mistake& mistake, const std::function<void()>& remove)
 
 }  // namespace
 
-LivePanel::LivePanel(Session& session, std::function<void(bool)> setAudioOnly, QWidget* parent)
+LivePanel::LivePanel(Session& session, std::function<void(bool)> setAudioOnly,
+                     std::function<void(const QString&)> setQuality, QWidget* parent)
     : QScrollArea(parent),
       _session(session),
       _column(new QWidget),
@@ -66,6 +69,7 @@ LivePanel::LivePanel(Session& session, std::function<void(bool)> setAudioOnly, Q
       _side(new QVBoxLayout),
       _lessonSlot(slotWidget(QStringLiteral("lessonSlot"))) {
     setObjectName(QStringLiteral("livePanel"));
+    _setQuality = std::move(setQuality);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -152,6 +156,38 @@ void LivePanel::show(const LiveModel& model) {
     }
     _guard->setVisible(isTrue(member(model.record, "guard"), "enabled"));
     showMistakes(model.mistakes);
+    showVideo(model);
+}
+
+VideoStage* LivePanel::stage() const {
+    return _stage;
+}
+
+// One stage per held video record: a record with another address or token is a new connection.
+void LivePanel::showVideo(const LiveModel& model) {
+    const PlatformServices& services = platformServices();
+    const bool held = model.video && services.roomClient && services.screenSources;
+    const QString url = held ? plainText(member(*model.video, "url")) : QString();
+    const QString token = held ? plainText(member(*model.video, "token")) : QString();
+    const QString key = url + QLatin1Char('\n') + token;
+    if (_stage && (!held || key != _stageKey)) {
+        _stage->hide();
+        _stage->deleteLater();
+        _stage = nullptr;
+    }
+    if (held && !_stage) {
+        VideoStage::Params params{url, token, model.audioOnly, isTrue(model.record, "camera_off"),
+                                  model.studentName};
+        _stage = new VideoStage(*services.roomClient, *services.screenSources, std::move(params),
+                                [setQuality = _setQuality](const QString& quality) {
+                                    if (setQuality) setQuality(quality);
+                                });
+        _stage->setObjectName(QStringLiteral("videoStage"));
+        _stageKey = key;
+        _videoSlot->layout()->addWidget(_stage);
+    }
+    if (_stage) _stage->setAudioOnly(model.audioOnly);
+    _videoBox->setVisible(!_stage);
 }
 
 QString LivePanel::videoBoxText() const {

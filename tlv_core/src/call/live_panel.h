@@ -4,7 +4,9 @@
 #include "json.h"
 
 #include <functional>
+#include <optional>
 
+#include <QPointer>
 #include <QScrollArea>
 
 class QVBoxLayout;
@@ -18,11 +20,13 @@ class TextBlock;
 
 namespace tlv::call {
 
+class VideoStage;
+
 // What the live panel shows, all of it taken from the class room's state.
 struct LiveModel {
     Json record;
     QString studentName;
-    bool videoHeld = false;
+    std::optional<Json> video;  // the held video record
     bool audioOnly = false;
     TimeFlags flags;
     QList<Mistake> mistakes;
@@ -35,7 +39,8 @@ class LivePanel : public QScrollArea {
     Q_OBJECT
 
 public:
-    LivePanel(Session& session, std::function<void(bool)> setAudioOnly, QWidget* parent = nullptr);
+    LivePanel(Session& session, std::function<void(bool)> setAudioOnly,
+              std::function<void(const QString&)> setQuality, QWidget* parent = nullptr);
 
     void show(const LiveModel& model);
 
@@ -46,11 +51,14 @@ public:
     QStringList noticeTexts() const;
     // The dark box's text when no video is held ("" while a video is held).
     QString videoBoxText() const;
+    // The video stage, while a video record is held and the platform has a room client.
+    VideoStage* stage() const;
     bool wide() const;
 
 private:
     void showNotices(const QList<LiveNotice>& notices);
     void showMistakes(const QList<Mistake>& mistakes);
+    void showVideo(const LiveModel& model);
     void removeMistake(long long id);
 
     Session& _session;
@@ -59,6 +67,9 @@ private:
     QList<LiveNotice> _notices;
     QWidget* _videoSlot;
     QWidget* _videoBox;
+    QPointer<VideoStage> _stage;
+    QString _stageKey;  // the address and token the stage joined with
+    std::function<void(const QString&)> _setQuality;
     TextBlock* _videoText;
     Switch* _audioOnly;
     QWidget* _guard;

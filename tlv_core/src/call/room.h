@@ -98,6 +98,8 @@ signals:
     void changed();
     void connectionQualityChanged(tlv::call::Participant* participant, tlv::call::ConnectionQuality quality);
     void disconnected();
+    // The room is joined again after a disconnection.
+    void reconnected();
 };
 
 // Makes rooms: the platform's room client.

@@ -30,4 +30,11 @@ public:
                       std::function<void(std::vector<CaptureSource>)> done) = 0;
 };
 
+// For a platform whose screens cannot be listed yet: nothing to share.
+class NoScreenSources : public ScreenSources {
+public:
+    void list(CaptureKind, QSize, const QObject* receiver,
+              std::function<void(std::vector<CaptureSource>)> done) override;
+};
+
 }  // namespace tlv::call

@@ -93,6 +93,10 @@ void VideoStage::connectRoom() {
                     _onQuality(qualityName(quality));
             });
     connect(_room, &Room::disconnected, this, [this] { setNotice(QString::fromUtf8(stage::kDisconnected)); });
+    // The room client joins again by itself; once it has, the notice that promised so has done its work.
+    connect(_room, &Room::reconnected, this, [this] {
+        if (_notice == QString::fromUtf8(stage::kDisconnected)) setNotice({});
+    });
     rebuild();
     _room->connectTo(_params.url, _params.token, this, [this](const std::optional<QString>& error) {
         if (error) {

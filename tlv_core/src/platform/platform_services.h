@@ -2,6 +2,11 @@
 
 #include <QString>
 
+namespace tlv::call {
+class RoomClient;
+class ScreenSources;
+}  // namespace tlv::call
+
 namespace tlv {
 
 class DownloadMarker;
@@ -25,6 +30,9 @@ struct PlatformServices {
     DownloadMarker* downloadMarker = nullptr;  // none: saved documents carry no mark
     // Names the one running copy of the app for this user and session; empty: no such check.
     QString instanceKey{};
+    // The class's audio and video; none: the class room shows no video.
+    call::RoomClient* roomClient = nullptr;
+    call::ScreenSources* screenSources = nullptr;
 };
 
 void registerPlatformServices(const PlatformServices& services);

@@ -122,4 +122,27 @@ std::vector<call::CaptureSource> X11ScreenSources::windows(QSize thumbnail) {
     return out;
 }
 
+QString X11ScreenSources::captureElement(const QString& id) {
+    bool ok = false;
+    if (id.startsWith(QStringLiteral("window:"))) {
+        const unsigned long window = id.mid(7).toULong(&ok);
+        return ok && window != 0 ? QStringLiteral("ximagesrc use-damage=false xid=%1").arg(window)
+                                 : QString();
+    }
+    if (!id.startsWith(QStringLiteral("screen:"))) return {};
+    const int index = id.mid(7).toInt(&ok);
+    const QList<QScreen*> all = QGuiApplication::screens();
+    if (!ok || index < 0 || index >= all.size()) return {};
+    // ximagesrc counts in the X screen's pixels; the end coordinates are inclusive.
+    const QRect area = all[index]->geometry();
+    const qreal ratio = all[index]->devicePixelRatio();
+    const QRect pixels(QPoint(qRound(area.x() * ratio), qRound(area.y() * ratio)),
+                       QSize(qRound(area.width() * ratio), qRound(area.height() * ratio)));
+    return QStringLiteral("ximagesrc use-damage=false startx=%1 starty=%2 endx=%3 endy=%4")
+        .arg(pixels.left())
+        .arg(pixels.top())
+        .arg(pixels.right())
+        .arg(pixels.bottom());
+}
+
 }  // namespace tlv

@@ -14,6 +14,8 @@ public:
 
     static std::vector<call::CaptureSource> screens(QSize thumbnail);
     static std::vector<call::CaptureSource> windows(QSize thumbnail);
+    // The GStreamer element that captures the source with this id; empty for an unknown id.
+    static QString captureElement(const QString& id);
 };
 
 }  // namespace tlv
