@@ -207,8 +207,12 @@ TEST_F(RoomClient, RejoinsAfterANetworkCut) {
                                                         QStringLiteral("inet"), QStringLiteral("tlv_cut")}),
               0);
 
+    EXPECT_TRUE(test::waitFor([&] { return disconnected.count() >= 1; }, 20s));
+    // Meanwhile the teacher still sends what they chose, as soon as the room is back.
+    ASSERT_NE(teacher->localParticipant(), nullptr);
+    EXPECT_TRUE(teacher->localParticipant()->isMicrophoneEnabled());
+    EXPECT_TRUE(teacher->localParticipant()->isCameraEnabled());
     EXPECT_TRUE(test::waitFor([&] { return reconnected.count() >= 1; }, 60s));
-    EXPECT_GE(disconnected.count(), 1);
     EXPECT_TRUE(receivesFrames(*teacher, TrackSource::camera));
     EXPECT_TRUE(teacher->localParticipant()->isCameraEnabled());
     EXPECT_TRUE(receivesFrames(*student, TrackSource::camera));

@@ -479,6 +479,15 @@ void DemoAcademy::routeClasses() {
 void DemoAcademy::routeAdmin() {
     // What the simulated student does when rung: "answers" (after a few seconds), "declines" or
     // "ignores" (the call is missed).
+    // The room service's side of the demo: the rooms live calls need, and word that one exists.
+    _server->Get("/demo/rooms", [this](const httplib::Request&, httplib::Response& response) {
+        reply(response, 200, _classes.rooms());
+    });
+    _server->Post(R"(/demo/rooms/(\d+)/ready)",
+                  [this](const httplib::Request& request, httplib::Response& response) {
+                      _classes.markRoomReady(std::stoi(request.matches[1]));
+                      reply(response, 200, {{"ready", true}});
+                  });
     _server->Post("/demo/student", [this](const httplib::Request& request, httplib::Response& response) {
         const std::string answers = request.get_param_value("answers");
         if (answers == "answers")

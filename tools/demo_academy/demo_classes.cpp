@@ -170,11 +170,47 @@ void ClassDay::moveOn(Call& call) {
     if (item && call.status == "ended") item->status = call.answered ? "held" : "missed";
 }
 
+namespace {
+
+// Valid for the rest of the day; the academy signs one per handing out.
+std::string roomToken(const VideoService& service) {
+    const auto expiry = std::chrono::duration_cast<std::chrono::seconds>(
+                            std::chrono::system_clock::now().time_since_epoch() + std::chrono::hours(4))
+                            .count();
+    return signedRoomToken(service.secret, expiry);
+}
+
+}  // namespace
+
+void ClassDay::setVideoService(std::optional<VideoService> service) {
+    const std::lock_guard lock(_mutex);
+    _video = std::move(service);
+}
+
+void ClassDay::markRoomReady(int callId) {
+    const std::lock_guard lock(_mutex);
+    _readyRooms.insert(callId);
+}
+
+Json ClassDay::rooms() {
+    const std::lock_guard lock(_mutex);
+    Json out = Json::array();
+    if (!_video) return out;
+    for (auto& [id, call] : _calls) {
+        moveOn(call);
+        if (call.status != "live") continue;
+        out.push_back({{"room", id}, {"url", roomUrl(*_video, id)}, {"token", roomToken(*_video)}});
+    }
+    return out;
+}
+
 Json ClassDay::record(Call& call) {
     const Class* item = classOf(call);
     const auto now = Clock::now();
     Json video = nullptr;
-    if (call.status == "live") video = {{"state", "not_configured"}};
+    if (call.status == "live" && !_video) video = {{"state", "not_configured"}};
+    if (call.status == "live" && _video && _readyRooms.count(call.id))
+        video = {{"state", "ready"}, {"url", roomUrl(*_video, call.id)}, {"token", roomToken(*_video)}};
     Json elapsed = nullptr;
     if (call.liveSince) {
         const auto until = call.endedAt.value_or(now);

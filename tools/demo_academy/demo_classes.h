@@ -1,11 +1,13 @@
 #pragma once
 
 #include "demo_http.h"
+#include "demo_video.h"
 
 #include <chrono>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,13 @@ public:
     Answer call(const std::string& teacher, int callId);
     Answer act(const std::string& teacher, int callId, const std::string& action, const Json& body);
     bool removeMistake(const std::string& teacher, int mistakeId);
+
+    // Live calls get a room of this service (none: their video is "not_configured"). A call's
+    // video is handed out once its room exists.
+    void setVideoService(std::optional<VideoService> service);
+    void markRoomReady(int callId);
+    // The rooms live calls need, each with its url and a token, for whoever makes and joins them.
+    Json rooms();
 
     // The lesson log's options for a student; the same courses for everyone here.
     static Json lessonOptions();
@@ -114,6 +123,8 @@ private:
     std::map<std::string, Day> _days;
     std::map<int, Call> _calls;
     int _nextCall = 880;
+    std::optional<VideoService> _video;
+    std::set<int> _readyRooms;
     int _nextMistake = 5000;
 };
 

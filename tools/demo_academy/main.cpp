@@ -35,6 +35,11 @@ int main(int argc, char** argv) {
     demo::DemoAcademy academy;
     academy.setBrokenDownloads(brokenDownloads);
     academy.setOddData(oddData);
+    // The room service scripts/demo starts next to it, if any: its address and the secret the
+    // academy signs room tokens with.
+    if (const char* janus = std::getenv("TLV_JANUS_URL"), *secret = std::getenv("TLV_JANUS_SECRET");
+        janus && secret && *janus && *secret)
+        academy.classes().setVideoService(demo::VideoService{janus, secret});
     try {
         academy.start(port);
     } catch (const std::exception& error) {

@@ -2,10 +2,17 @@
 // in-process demo academy. The pictures are how we look at our screens.
 #include "api.h"
 #include "call/class_room_page.h"
+#include "call/frame_track.h"
+#include "call/janus_room.h"
 #include "call/lesson_log.h"
 #include "call/mushaf_page_view.h"
 #include "call/mushaf_pages.h"
 #include "call/mushaf_view.h"
+#include "call/screen_picker.h"
+#include "call/stage_picture.h"
+#include "call/video_stage.h"
+#include "call/video_stage_rules.h"
+#include "call/video_view.h"
 #include "demo_academy.h"
 #include "desktop.h"
 #include "gallery_page.h"
@@ -26,9 +33,11 @@
 #include "sign_in/auth_gate.h"
 #include "sign_in/mark.h"
 #include "sign_in/sign_in_form.h"
+#include "simulated_student.h"
 #include "teacher_session.h"
 #include "theme.h"
 #include "today/class_row.h"
+#include "tour_screens.h"
 #include "updater.h"
 #include "widgets/notice.h"
 #include "widgets/snack_bar.h"
@@ -48,6 +57,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -109,6 +119,7 @@ public:
         newTeacherPages();
         oddDataPages();
         classRoom();
+        videoStage();
         officeActions();
         messages();
         updateBanner();
@@ -459,6 +470,127 @@ private:
         _server.classes().setStudentAnswers(demo::StudentAnswers::answers);
         _server.classes().setTimings({});
         _server.classes().restartDay(amina);
+    }
+
+    // The class's video with the demo's room service and its simulated student, when the tour runs
+    // in a network of its own with a Janus (scripts/tour arranges it where it can).
+    void videoStage() {
+        const QString janus = qEnvironmentVariable("TLV_JANUS_URL");
+        const QByteArray secret = qgetenv("TLV_JANUS_SECRET");
+        if (janus.isEmpty() || secret.isEmpty()) {
+            QTextStream(stderr) << "tour: no room service here; the video stage pictures are left out\n";
+            return;
+        }
+        _server.classes().setVideoService(demo::VideoService{janus.toStdString(), secret.toStdString()});
+        demo::SimulatedStudent student(QUrl(QString::fromStdString(_server.lookupOrigin())),
+                                       demo::studentDevices());
+        tour::TourScreens screens;
+        call::JanusRoomClient client(call::demoDevices(&tour::TourScreens::captureElement));
+        registerPlatformServices({&_preferences,
+                                  &_secrets,
+                                  &_urls,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  {},
+                                  nullptr,
+                                  {},
+                                  &client,
+                                  &screens});
+
+        const std::string amina = "noor/amina@noor.example";
+        demo::CallTimings quick;
+        quick.answerAfter = std::chrono::milliseconds(300);
+        quick.dropEvery = std::chrono::milliseconds(0);
+        _server.classes().setTimings(quick);
+        _server.classes().restartDay(amina);
+        signInAs(QStringLiteral("DEMO"), QStringLiteral("amina@noor.example"));
+        call::ClassRoomPage* room = startClassFromToday();
+        check(reaches(room, "live"), "go live with video");
+        call::VideoStage* stage = nullptr;
+        const auto studentShown = [&](unsigned frames) {
+            stage = room ? room->findChild<call::VideoStage*>() : nullptr;
+            auto* track =
+                stage ? qobject_cast<call::FrameTrack*>(stage->picture()->large()->track()) : nullptr;
+            return track && track->framesReceived() > frames && stage->notice().isEmpty();
+        };
+        check(waitUntil([&] { return studentShown(30); }, 30000), "see the student");
+        if (!stage) return leaveVideo(room);
+        // The first statistics name the connection's quality.
+        waitUntil([&] { return stage->picture()->qualityPill() != QStringLiteral("You: unknown"); }, 10000);
+        settle(600);
+        shot(QStringLiteral("140-video-stage-live"));
+        shot(QStringLiteral("141-video-stage"), stage);
+        stage->swap();
+        settle(300);
+        shot(QStringLiteral("142-video-stage-swapped"), stage);
+        stage->swap();
+
+        stage->toggleCamera();
+        stage->toggleMicrophone();
+        check(waitUntil([&] { return !stage->room()->localParticipant()->isCameraEnabled(); }),
+              "turn the camera off");
+        settle(400);
+        shot(QStringLiteral("143-video-stage-camera-and-microphone-off"), stage);
+        stage->toggleCamera();
+        stage->toggleMicrophone();
+
+        stage->shareScreen();
+        call::ScreenPicker* picker = nullptr;
+        check(waitUntil([&] {
+                  picker = _window->findChild<call::ScreenPicker*>();
+                  return picker && picker->sources().size() == 2;
+              }),
+              "open the screen picker");
+        if (picker) {
+            settle(300);
+            shot(QStringLiteral("144-video-stage-screen-picker"));
+            picker->setKind(call::CaptureKind::windows);
+            waitUntil([&] {
+                return picker->sources().size() == 2 && picker->kind() == call::CaptureKind::windows;
+            });
+            settle(300);
+            shot(QStringLiteral("145-video-stage-screen-picker-windows"));
+            picker->choose(picker->sources().front());
+        }
+        check(waitUntil([&] { return stage->room()->localParticipant()->isScreenShareEnabled(); }),
+              "share a window");
+        settle(400);
+        shot(QStringLiteral("146-video-stage-sharing"), stage);
+
+        // The media cut off (sound and pictures travel as UDP): the notice, then the picture back.
+        const auto nft = [](const QStringList& arguments) {
+            return QProcess::execute(QStringLiteral("nft"), arguments);
+        };
+        const bool cut = nft({QStringLiteral("add"), QStringLiteral("table"), QStringLiteral("inet"),
+                              QStringLiteral("tour_cut")}) == 0 &&
+                         nft({QStringLiteral("add"), QStringLiteral("chain"), QStringLiteral("inet"),
+                              QStringLiteral("tour_cut"), QStringLiteral("out"),
+                              QStringLiteral("{ type filter hook output priority 0; }")}) == 0 &&
+                         nft({QStringLiteral("add"), QStringLiteral("rule"), QStringLiteral("inet"),
+                              QStringLiteral("tour_cut"), QStringLiteral("out"), QStringLiteral("meta"),
+                              QStringLiteral("l4proto"), QStringLiteral("udp"), QStringLiteral("drop")}) == 0;
+        check(cut, "cut the media");
+        check(waitUntil([&] { return stage->notice() == QString::fromUtf8(call::stage::kDisconnected); },
+                        20000),
+              "notice the cut");
+        shot(QStringLiteral("147-video-stage-disconnected"), stage);
+        nft({QStringLiteral("delete"), QStringLiteral("table"), QStringLiteral("inet"),
+             QStringLiteral("tour_cut")});
+        check(waitUntil([&] { return studentShown(10); }, 40000), "see the student again");
+        leaveVideo(room);
+    }
+
+    void leaveVideo(call::ClassRoomPage* room) {
+        if (room) room->act(QStringLiteral("end"));
+        if (room) reaches(room, "ended");
+        if (auto* back = room ? room->findChild<QPushButton*>(QStringLiteral("backToToday")) : nullptr)
+            back->click();
+        waitUntil([&] { return _window->findChild<call::ClassRoomPage*>() == nullptr; });
+        registerPlatformServices({&_preferences, &_secrets, &_urls});
+        _server.classes().setVideoService(std::nullopt);
+        _server.classes().setTimings({});
+        _server.classes().restartDay("noor/amina@noor.example");
     }
 
     // The class under way in the demo's day (page 42, a mistake on 2:255 noted already): the Mushaf

@@ -222,6 +222,7 @@ void JanusRoom::join(std::function<void(const std::optional<QString>&)> done) {
 
 void JanusRoom::joined(const Json& data) {
     _joined = true;
+    _everJoined = true;
     _quietLooks = 0;
     for (const Json* attendee : objectsIn(data, "attendees")) {
         const auto id = integerOf(member(*attendee, "id"));
@@ -544,8 +545,9 @@ void JanusRoom::disconnectFrom(const QObject* receiver, std::function<void()> do
     QTimer::singleShot(0, receiver, std::move(done));
 }
 
+// Once joined, the teacher stays a participant through any rejoining, with what they chose to send.
 LocalParticipant* JanusRoom::localParticipant() const {
-    return _joined ? _local.get() : nullptr;
+    return _everJoined && !_left ? _local.get() : nullptr;
 }
 
 std::vector<Participant*> JanusRoom::remoteParticipants() const {

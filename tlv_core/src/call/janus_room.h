@@ -108,6 +108,7 @@ private:
     QPointer<JanusSession> _session;
     long long _presence = 0;
     bool _joined = false;
+    bool _everJoined = false;
     bool _left = false;
     int _rejoins = 0;
     int _attempt = 0;

@@ -37,19 +37,22 @@ public:
         setToolTip(source.name);
         setAccessibleName(source.name);
         _thumbnail.loadFromData(source.thumbnail);
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(6);
-        column->addStretch(1);
-        column->addWidget(makeText(source.name, {TLV::text(12), colors::ink}, {1, Qt::AlignLeft, true},
-                                   QStringLiteral("sourceName")));
+        // Placed by hand under the thumbnail: a layout would answer the height for a width itself.
+        _name = makeText(source.name, {TLV::text(12), colors::ink}, {1, Qt::AlignLeft, true},
+                         QStringLiteral("sourceName"));
+        _name->setParent(this);
     }
 
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return thumbHeight(width) + 6 + 18; }
+    int heightForWidth(int width) const override { return thumbHeight(width) + kNameGap + kNameHeight; }
     QSize sizeHint() const override { return {200, heightForWidth(200)}; }
+    QSize minimumSizeHint() const override { return {120, heightForWidth(120)}; }
 
 protected:
+    void resizeEvent(QResizeEvent*) override {
+        _name->setGeometry(0, thumbHeight(width()) + kNameGap, width(), kNameHeight);
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
@@ -71,9 +74,12 @@ protected:
     }
 
 private:
+    static constexpr int kNameGap = 6;
+    static constexpr int kNameHeight = 18;
     static int thumbHeight(int width) { return width * 9 / 16; }
 
     QImage _thumbnail;
+    QWidget* _name;
 };
 
 }  // namespace
