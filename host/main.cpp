@@ -21,6 +21,7 @@
 #include "platform/win/session_identity.h"
 #include "platform/win/win_download_marker.h"
 #include "platform/win/win_installer_trust.h"
+#include "platform/win/win_screen_sources.h"
 #include "win/com_apartment.h"
 #include "win/console.h"
 #include "win/theme_event_filter.h"
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
     // The class's audio and video: the system's default devices, and the screens it can share.
     tlv::call::MediaDevices devices;
 #ifdef _WIN32
-    tlv::call::NoScreenSources screenSources;
+    tlv::WinScreenSources screenSources;
+    devices.screen = &tlv::WinScreenSources::captureElement;
 #else
     tlv::X11ScreenSources screenSources;
     devices.screen = &tlv::X11ScreenSources::captureElement;

@@ -4,6 +4,7 @@
 #include "call/class_room_page.h"
 #include "call/frame_track.h"
 #include "call/janus_room.h"
+#include "call/janus_session.h"
 #include "call/lesson_log.h"
 #include "call/mushaf_page_view.h"
 #include "call/mushaf_pages.h"
@@ -51,11 +52,13 @@
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -579,6 +582,94 @@ private:
              QStringLiteral("tour_cut")});
         check(waitUntil([&] { return studentShown(10); }, 40000), "see the student again");
         leaveVideo(room);
+        videoStageNotices(janus, secret);
+    }
+
+    // A stage on its own, as the class room would hold it, for the states a working demo never
+    // shows: joining (held open by a server that never answers), joining failed, a microphone and a
+    // camera that cannot be opened, and a share that could not start.
+    void videoStageNotices(const QString& janus, const QByteArray& secret) {
+        const auto token = QString::fromStdString(
+            demo::signedRoomToken(secret.toStdString(), QDateTime::currentSecsSinceEpoch() + 3600));
+        tour::TourScreens screens;
+        const auto stageIn = [&](QWidget& frame, call::RoomClient& client, const QString& url) {
+            frame.resize(380, 470);
+            frame.setAutoFillBackground(true);
+            frame.setPalette(QPalette(colors::page));
+            auto* stage = new call::VideoStage(
+                client, screens, {url, token, false, false, QStringLiteral("Yusuf Ali")},
+                [](const QString&) {}, &frame);
+            stage->setGeometry(0, 0, 380, 470);
+            frame.show();
+            return stage;
+        };
+
+        QTcpServer silent;
+        silent.listen(QHostAddress::LocalHost);
+        {
+            call::JanusRoomClient client(call::demoDevices(&tour::TourScreens::captureElement));
+            QWidget frame;
+            call::VideoStage* stage =
+                stageIn(frame, client, QStringLiteral("ws://127.0.0.1:%1/?room=1").arg(silent.serverPort()));
+            settle(600);
+            shot(QStringLiteral("148-video-stage-connecting"), &frame);
+            check(waitUntil([&] { return !stage->connecting(); }, 15000), "give up joining");
+            settle(300);
+            shot(QStringLiteral("149-video-stage-could-not-connect"), &frame);
+        }
+
+        // A room of the tour's own on the room service, as the academy makes one.
+        const long long roomId = 77001;
+        call::JanusSession session(QUrl(janus), token);
+        std::optional<call::JanusReply> reply;
+        const auto answered = [&] { return reply.has_value(); };
+        session.open(&session, [&](const call::JanusReply& r) { reply = r; });
+        waitUntil(answered);
+        reply.reset();
+        session.attach(&session, [&](const call::JanusReply& r) { reply = r; });
+        waitUntil(answered);
+        const long long handle = reply ? integerOf(member(reply->data, "id")).value_or(0) : 0;
+        reply.reset();
+        session.message(
+            handle, {{"request", "create"}, {"room", roomId}, {"publishers", 10}, {"notify_joining", true}},
+            std::nullopt, &session, [&](const call::JanusReply& r) { reply = r; });
+        check(waitUntil(answered) && !reply->error, "make a room for the stage's notices");
+        const QString url = janus + QStringLiteral("/?room=%1").arg(roomId);
+
+        for (const auto& [device, name] : {std::pair{"microphone", "150-video-stage-microphone-blocked"},
+                                           std::pair{"camera", "151-video-stage-camera-blocked"}}) {
+            call::MediaDevices devices = call::demoDevices(&tour::TourScreens::captureElement);
+            (QString::fromLatin1(device) == QStringLiteral("microphone") ? devices.microphone
+                                                                         : devices.camera) =
+                QStringLiteral("v4l2src device=/dev/no-such-device");
+            call::JanusRoomClient client(devices);
+            QWidget frame;
+            call::VideoStage* stage = stageIn(frame, client, url);
+            check(waitUntil([&] { return !stage->connecting() && !stage->notice().isEmpty(); }, 15000),
+                  "fail to open a device");
+            settle(300);
+            shot(QString::fromLatin1(name), &frame);
+        }
+        {
+            call::JanusRoomClient client(call::demoDevices(&tour::TourScreens::captureElement));
+            QWidget frame;
+            call::VideoStage* stage = stageIn(frame, client, url);
+            check(waitUntil([&] { return !stage->connecting(); }, 15000), "join for sharing");
+            stage->shareScreen();
+            call::ScreenPicker* picker = nullptr;
+            waitUntil([&] {
+                return (picker = _window->findChild<call::ScreenPicker*>()) ||
+                       (picker = frame.findChild<call::ScreenPicker*>());
+            });
+            // A screen unplugged while the picker was open.
+            if (picker)
+                picker->choose(
+                    call::CaptureSource{QStringLiteral("screen:9"), QStringLiteral("Unplugged"), {}});
+            check(waitUntil([&] { return !stage->notice().isEmpty(); }, 15000), "fail to share");
+            settle(300);
+            shot(QStringLiteral("152-video-stage-share-failed"), &frame);
+        }
+        session.close();
     }
 
     void leaveVideo(call::ClassRoomPage* room) {
