@@ -13,6 +13,10 @@ HttpServer::HttpServer() {
 }
 
 HttpServer::~HttpServer() {
+    stop();
+}
+
+void HttpServer::stop() {
     if (_thread.joinable()) {
         _server.stop();
         _thread.join();

@@ -25,6 +25,9 @@ public:
 
     httplib::Server& routes() { return _server; }
     void start();
+    // Stops serving once the requests under way are answered; for fixtures whose handlers use
+    // members that go before the server does.
+    void stop();
     // Answers "/api/me/" with a teacher, so a restored session at this server is signed in.
     void answerMeAsTeacher();
     int port() const { return _port; }

@@ -168,6 +168,11 @@ protected:
         server.start();
         teacher = std::make_unique<test::RestoredSession>(server.origin());
     }
+    // The handlers read the day kept here: the server stops before it goes.
+    void TearDown() override {
+        page.reset();
+        server.stop();
+    }
 
     void setDay(Json classes, int status = 200) {
         std::lock_guard lock(mutex);

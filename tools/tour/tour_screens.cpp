@@ -2,7 +2,6 @@
 
 #include "theme.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
@@ -20,10 +19,7 @@ QByteArray thumbnail(QSize size, const QColor& ground, const QString& title) {
     painter.setPen(Qt::white);
     painter.drawText(QRect(6, 0, size.width() - 12, 18), Qt::AlignVCenter | Qt::AlignLeft, title);
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return call::pngThumbnail(image);
 }
 
 }  // namespace

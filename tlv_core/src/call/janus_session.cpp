@@ -126,7 +126,9 @@ void JanusSession::send(Json request, const QObject* receiver, Done done, bool a
         });
         return;
     }
-    const std::string transaction = "t" + std::to_string(_nextTransaction++);
+    // Built by appending: GCC 12 at -O3 wrongly warns about "t" + a temporary string.
+    std::string transaction(1, 't');
+    transaction.append(std::to_string(_nextTransaction++));
     request["transaction"] = transaction;
     if (_session != 0) request["session_id"] = _session;
     request["token"] = toStdString(_token);

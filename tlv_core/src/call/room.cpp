@@ -1,9 +1,5 @@
 #include "call/room.h"
 
-#include "call/screen_sources.h"
-
-#include <QTimer>
-
 namespace tlv::call {
 
 QString qualityName(ConnectionQuality quality) {
@@ -20,11 +16,6 @@ QString qualityName(ConnectionQuality quality) {
             break;
     }
     return QStringLiteral("unknown");
-}
-
-void NoScreenSources::list(CaptureKind, QSize, const QObject* receiver,
-                           std::function<void(std::vector<CaptureSource>)> done) {
-    QTimer::singleShot(0, receiver, [done = std::move(done)] { done({}); });
 }
 
 }  // namespace tlv::call

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QImage>
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -29,6 +30,9 @@ public:
     virtual void list(CaptureKind kind, QSize thumbnail, const QObject* receiver,
                       std::function<void(std::vector<CaptureSource>)> done) = 0;
 };
+
+// A thumbnail as the sources carry it: the picture encoded as PNG (empty for a null picture).
+QByteArray pngThumbnail(const QImage& picture);
 
 // For a platform whose screens cannot be listed yet: nothing to share.
 class NoScreenSources : public ScreenSources {

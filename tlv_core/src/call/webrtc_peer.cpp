@@ -279,20 +279,33 @@ bool WebRtcPeer::start(QString* error) {
     return true;
 }
 
+namespace {
+
+// The answer to a create-offer (`offer`) or create-answer promise, handed to the peer.
+template <bool offer>
+void described(GstPromise* promise, WebRtcPeer::Link* link) {
+    const auto sdp = descriptionIn(promise, offer ? "offer" : "answer");
+    gst_promise_unref(promise);
+    link->post([sdp](WebRtcPeer* peer) { peer->takeLocalDescription(offer, sdp); });
+}
+
+}  // namespace
+
+void WebRtcPeer::takeLocalDescription(bool offer, const std::optional<QString>& sdp) {
+    const QString type = offer ? QStringLiteral("offer") : QStringLiteral("answer");
+    GstWebRTCSessionDescription* description =
+        sdp ? descriptionFrom(offer ? GST_WEBRTC_SDP_TYPE_OFFER : GST_WEBRTC_SDP_TYPE_ANSWER, *sdp) : nullptr;
+    if (!description) {
+        emit failed(QStringLiteral("no usable %1 was made").arg(type));
+        return;
+    }
+    g_signal_emit_by_name(_webrtc, "set-local-description", description, nullptr);
+    gst_webrtc_session_description_free(description);
+    emit localDescription(type, *sdp);
+}
+
 void WebRtcPeer::negotiationNeeded() {
-    g_signal_emit_by_name(
-        _webrtc, "create-offer", nullptr, promiseTo(_link, [](GstPromise* promise, Link* link) {
-            const auto sdp = descriptionIn(promise, "offer");
-            gst_promise_unref(promise);
-            link->post([sdp](WebRtcPeer* peer) {
-                if (!sdp) return emit peer->failed(QStringLiteral("no offer was made"));
-                GstWebRTCSessionDescription* offer = descriptionFrom(GST_WEBRTC_SDP_TYPE_OFFER, *sdp);
-                if (!offer) return emit peer->failed(QStringLiteral("the offer did not parse"));
-                g_signal_emit_by_name(peer->_webrtc, "set-local-description", offer, nullptr);
-                gst_webrtc_session_description_free(offer);
-                emit peer->localDescription(QStringLiteral("offer"), *sdp);
-            });
-        }));
+    g_signal_emit_by_name(_webrtc, "create-offer", nullptr, promiseTo(_link, &described<true>));
 }
 
 void WebRtcPeer::setRemoteDescription(const QString& type, const QString& sdp) {
@@ -305,20 +318,7 @@ void WebRtcPeer::setRemoteDescription(const QString& type, const QString& sdp) {
     }
     g_signal_emit_by_name(_webrtc, "set-remote-description", description, nullptr);
     gst_webrtc_session_description_free(description);
-    if (!offer) return;
-    g_signal_emit_by_name(
-        _webrtc, "create-answer", nullptr, promiseTo(_link, [](GstPromise* promise, Link* link) {
-            const auto made = descriptionIn(promise, "answer");
-            gst_promise_unref(promise);
-            link->post([made](WebRtcPeer* peer) {
-                if (!made) return emit peer->failed(QStringLiteral("no answer was made"));
-                GstWebRTCSessionDescription* answer = descriptionFrom(GST_WEBRTC_SDP_TYPE_ANSWER, *made);
-                if (!answer) return emit peer->failed(QStringLiteral("the answer did not parse"));
-                g_signal_emit_by_name(peer->_webrtc, "set-local-description", answer, nullptr);
-                gst_webrtc_session_description_free(answer);
-                emit peer->localDescription(QStringLiteral("answer"), *made);
-            });
-        }));
+    if (offer) g_signal_emit_by_name(_webrtc, "create-answer", nullptr, promiseTo(_link, &described<false>));
 }
 
 void WebRtcPeer::addRemoteCandidate(int mline, const QString& candidate) {

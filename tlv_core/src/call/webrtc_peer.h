@@ -49,6 +49,8 @@ public:
     void setRemoteDescription(const QString& type, const QString& sdp);
     void addRemoteCandidate(int mline, const QString& candidate);
     void stats(const QObject* receiver, std::function<void(const PeerStats&)> done);
+    // A description this side made (an offer, or the answer to the remote offer): set and sent on.
+    void takeLocalDescription(bool offer, const std::optional<QString>& sdp);
 
     // The pictures: a receiving peer's remote video, a sending peer's preview; null before the first.
     FrameTrack* track() const { return _track; }

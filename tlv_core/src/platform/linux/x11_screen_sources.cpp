@@ -3,7 +3,6 @@
 #include <cstring>
 #include <memory>
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -17,10 +16,7 @@ namespace {
 
 QByteArray thumbnailOf(const QPixmap& picture, QSize size) {
     if (picture.isNull()) return {};
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(&buffer, "PNG");
-    return bytes;
+    return call::pngThumbnail(picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation).toImage());
 }
 
 template <typename T>

@@ -2,7 +2,6 @@
 
 #include "platform/win/capture_sources.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QTimer>
 
@@ -11,12 +10,8 @@ namespace {
 
 QByteArray png(const win::CaptureTarget& target) {
     if (target.thumbnailWidth <= 0 || target.thumbnailHeight <= 0) return {};
-    const QImage image(reinterpret_cast<const uchar*>(target.thumbnail.data()), target.thumbnailWidth,
-                       target.thumbnailHeight, QImage::Format_ARGB32);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return call::pngThumbnail(QImage(reinterpret_cast<const uchar*>(target.thumbnail.data()),
+                                     target.thumbnailWidth, target.thumbnailHeight, QImage::Format_ARGB32));
 }
 
 }  // namespace
