@@ -42,21 +42,30 @@ QRectF VideoView::placed(QSizeF picture, QRectF area, Fit fit) {
 void VideoView::paintEvent(QPaintEvent*) {
     const QImage picture = _track ? _track->frame() : QImage();
     QPainter painter(this);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     const QRectF area = QRectF(rect());
     if (!picture.isNull()) {
         painter.save();
-        QPainterPath clip;
-        clip.addRoundedRect(area, _radius, _radius);
-        painter.setClipPath(clip);
+        // A path clip and smoothing cost on every picture: only rounded views clip to a path, and
+        // only a picture drawn at another size is smoothed.
+        const QRectF target = placed(picture.size(), area, _fit);
+        if (_radius > 0) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath clip;
+            clip.addRoundedRect(area, _radius, _radius);
+            painter.setClipPath(clip);
+        } else {
+            painter.setClipRect(area);
+        }
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, target.size() != QSizeF(picture.size()));
         if (_mirrored) {
             painter.translate(width(), 0);
             painter.scale(-1, 1);
         }
-        painter.drawImage(placed(picture.size(), area, _fit), picture);
+        painter.drawImage(target, picture);
         painter.restore();
     }
     if (_border.isValid()) {
+        painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(_border, 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), _radius, _radius);
