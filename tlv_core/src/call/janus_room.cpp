@@ -1,5 +1,6 @@
 #include "call/janus_room.h"
 
+#include "async.h"
 #include "call/frame_track.h"
 #include "call/janus_session.h"
 #include "call/media_branches.h"
@@ -19,11 +20,10 @@ namespace {
 // Runs `done` once at most, and only while `receiver` is there.
 RoomDone once(const QObject* receiver, RoomDone done) {
     auto called = std::make_shared<bool>(false);
-    return [receiver = QPointer<const QObject>(receiver), done = std::move(done),
+    return [continuation = Continuation<const std::optional<QString>&>(receiver, std::move(done)),
             called](const std::optional<QString>& error) {
-        if (*called) return;
-        *called = true;
-        if (receiver) done(error);
+        if (std::exchange(*called, true)) return;
+        continuation(error);
     };
 }
 
@@ -49,26 +49,27 @@ int rank(ConnectionQuality quality) {
 
 }  // namespace
 
-// A source the teacher sends.
-struct JanusRoom::Feed {
-    Kind kind = Kind::microphone;
+// One media connection on a plugin handle of its own.
+struct JanusRoom::Connection {
     long long handle = 0;
+    std::unique_ptr<WebRtcPeer> peer;
+    std::vector<Json> candidates;  // the peer's, until the handle exists
+};
+
+// A source the teacher sends.
+struct JanusRoom::Feed : Connection {
+    Kind kind = Kind::microphone;
     bool inRoom = false;  // joined as a publisher, ready to be configured
     bool configured = false;
     bool published = false;
-    std::unique_ptr<WebRtcPeer> peer;
     std::optional<QString> offer;
-    std::vector<Json> candidates;  // until the handle exists
     std::function<void(const std::optional<QString>&)> done;
 };
 
 // A remote feed being received.
-struct JanusRoom::Subscription {
+struct JanusRoom::Subscription : Connection {
     FeedLabel label;
-    long long handle = 0;
     bool trackReady = false;
-    std::unique_ptr<WebRtcPeer> peer;
-    std::vector<Json> candidates;
 };
 
 class JanusRoom::Local : public LocalParticipant {
@@ -229,8 +230,7 @@ void JanusRoom::joined(const Json& data) {
         const auto label = room_rules::parseDisplay(plainText(member(*attendee, "display")));
         if (id && label && label->identity != _identity) _remoteFeeds[*id] = *label;
     }
-    addPublishers(member(data, "publishers"));
-    rebuildParticipants();
+    addPublishers(member(data, "publishers"));  // also rebuilds the participants
     _stats->start();
     emit changed();
 }
@@ -253,10 +253,8 @@ void JanusRoom::handleEvent(long long handle, const Json& message) {
         const auto mline = integerOf(member(candidate, "sdpMLineIndex"));
         const auto text = textField(candidate, "candidate");
         if (!mline || !text) return;
-        for (const auto& [feedKind, feed] : _feeds)
-            if (feed->handle == handle) feed->peer->addRemoteCandidate(int(*mline), *text);
-        for (const auto& [id, subscription] : _subscriptions)
-            if (subscription->handle == handle) subscription->peer->addRemoteCandidate(int(*mline), *text);
+        if (Connection* connection = connectionOn(handle))
+            connection->peer->addRemoteCandidate(int(*mline), *text);
         return;
     }
     if (kind == QStringLiteral("hangup") || kind == QStringLiteral("detached")) {
@@ -327,9 +325,7 @@ void JanusRoom::subscribe(long long feed) {
             });
     connect(media, &WebRtcPeer::localCandidate, this,
             [this, subscription](int mline, const QString& candidate) {
-                if (subscription->handle == 0)
-                    return subscription->candidates.push_back(candidateJson(mline, candidate));
-                if (_session) _session->trickle(subscription->handle, candidateJson(mline, candidate));
+                trickle(*subscription, candidateJson(mline, candidate));
             });
     connect(media, &WebRtcPeer::trackAdded, this, [this, subscription] {
         subscription->trackReady = true;
@@ -356,9 +352,7 @@ void JanusRoom::subscribe(long long feed) {
             if (handle != 0 && session == _session) session->detach(handle);
             return;
         }
-        subscription->handle = handle;
-        for (const Json& candidate : std::exchange(subscription->candidates, {}))
-            session->trickle(handle, candidate);
+        takeHandle(*subscription, handle);
         const Json body = {{"request", "join"},
                            {"ptype", "subscriber"},
                            {"room", _address->room},
@@ -374,6 +368,25 @@ void JanusRoom::subscribe(long long feed) {
                                                      plainText(member(*reply.jsep, "sdp")));
         });
     });
+}
+
+// A local candidate goes to the room service once the connection's handle exists.
+void JanusRoom::trickle(Connection& connection, const Json& candidate) {
+    if (connection.handle == 0) return connection.candidates.push_back(candidate);
+    if (_session) _session->trickle(connection.handle, candidate);
+}
+
+void JanusRoom::takeHandle(Connection& connection, long long handle) {
+    connection.handle = handle;
+    for (const Json& candidate : std::exchange(connection.candidates, {})) trickle(connection, candidate);
+}
+
+JanusRoom::Connection* JanusRoom::connectionOn(long long handle) const {
+    for (const auto& [kind, feed] : _feeds)
+        if (feed->handle == handle) return feed.get();
+    for (const auto& [id, subscription] : _subscriptions)
+        if (subscription->handle == handle) return subscription.get();
+    return nullptr;
 }
 
 QString JanusRoom::branchFor(Kind kind) const {
@@ -432,8 +445,7 @@ void JanusRoom::publish(Kind kind, std::function<void(const std::optional<QStrin
         configureIfReady(*feed);
     });
     connect(media, &WebRtcPeer::localCandidate, this, [this, feed](int mline, const QString& candidate) {
-        if (feed->handle == 0) return feed->candidates.push_back(candidateJson(mline, candidate));
-        if (_session) _session->trickle(feed->handle, candidateJson(mline, candidate));
+        trickle(*feed, candidateJson(mline, candidate));
     });
     connect(media, &WebRtcPeer::connectionChanged, this,
             [this, media](bool connected) { mediaChanged(media, connected); });
@@ -448,8 +460,7 @@ void JanusRoom::publish(Kind kind, std::function<void(const std::optional<QStrin
             return;
         }
         if (attached.error || handle == 0) return fail(attached.error.value_or(QStringLiteral("no handle")));
-        feed->handle = handle;
-        for (const Json& candidate : std::exchange(feed->candidates, {})) session->trickle(handle, candidate);
+        takeHandle(*feed, handle);
         const Json body = {{"request", "join"},
                            {"ptype", "publisher"},
                            {"room", _address->room},

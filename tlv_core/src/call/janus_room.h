@@ -76,6 +76,7 @@ public:
 private:
     class Local;
     class Remote;
+    struct Connection;
     struct Feed;
     struct Subscription;
 
@@ -91,6 +92,9 @@ private:
     void unpublish(Kind kind);
     void setEnabled(Kind kind, bool on, const QObject* receiver, RoomDone done);
     void configureIfReady(Feed& feed);
+    void trickle(Connection& connection, const Json& candidate);
+    void takeHandle(Connection& connection, long long handle);
+    Connection* connectionOn(long long handle) const;
     void mediaChanged(const WebRtcPeer* peer, bool connected);
     void forgetPeer(const WebRtcPeer* peer);
     void peerStats(const WebRtcPeer* peer, bool sending, const PeerStats& stats);

@@ -373,9 +373,9 @@ void WebRtcPeer::stats(const QObject* receiver, std::function<void(const PeerSta
 
 void WebRtcPeer::statsArrived(const PeerStats& stats) {
     if (_askedStats.empty()) return;
-    Asked asked = std::move(_askedStats.front());
+    const Asked asked = std::move(_askedStats.front());
     _askedStats.pop_front();
-    if (asked.receiver) asked.done(stats);
+    asked(stats);
 }
 
 }  // namespace tlv::call

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "async.h"
+
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 typedef struct _GstElement GstElement;
@@ -68,10 +69,7 @@ public:
     struct Link;  // reached from GStreamer's threads
 
 private:
-    struct Asked {
-        QPointer<const QObject> receiver;
-        std::function<void(const PeerStats&)> done;
-    };
+    using Asked = Continuation<const PeerStats&>;
 
     explicit WebRtcPeer(const Options& options, QObject* parent);
     bool build(const QString& branch, bool sending, QString* error);
