@@ -4,7 +4,7 @@
 
 #include "bench_probe.h"
 #include "build_settings.h"
-#include "call/janus_room.h"
+#include "call/media_module.h"
 #include "call/screen_sources.h"
 #include "platform/installed_version.h"
 #include "platform/installer_trust.h"
@@ -75,7 +75,9 @@ int main(int argc, char** argv) {
     devices.screen = &tlv::X11ScreenSources::captureElement;
 #endif
     if (tlv::buildSettings().demoMedia) devices = tlv::call::demoDevices(devices.screen);
-    tlv::call::JanusRoomClient roomClient(devices);
+    // Loaded when a class first goes live (a start and the tray don't need it); beside the program.
+    tlv::call::MediaModuleClient roomClient(
+        QApplication::applicationDirPath() + QStringLiteral("/" TLV_MEDIA_MODULE_FILE), devices);
 
     tlv::registerPlatformServices({&preferences, &secrets, &urls, notifier, &startAtLogin, &installerTrust,
                                    tlv::installedProductVersion(), marker, instanceKey, &roomClient,

@@ -3,6 +3,7 @@
 #include "api.h"
 #include "build_settings.h"
 #include "desktop.h"
+#include "first_frame.h"
 #include "platform/platform_services.h"
 #include "session.h"
 #include "shell/app_shell.h"
@@ -55,7 +56,7 @@ int appMain(QApplication& app, const QStringList& arguments) {
     if (instance) Desktop::instance().followOtherStarts(*instance);
     // The gate shows its progress indicator until the stored session has been restored.
     session.restore(&session, {});
-    Updater::instance().start();
+    afterFirstFrame(&window, &window, [] { Updater::instance().start(); });
     return app.exec();
 }
 

@@ -48,6 +48,7 @@ TEST_F(DesktopTest, FirstStartIsTheDefaultSizeCentred) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tilavo Teacher"));
     const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
     EXPECT_LE((window.frameGeometry().center() - screenCentre).manhattanLength(), 4);  // whole-pixel halves
+    EXPECT_TRUE(test::waitFor([&] { return !window.windowIcon().availableSizes().isEmpty(); }));
 }
 
 TEST_F(DesktopTest, OnlyAStoredWidthMeansDefaultSizeNotCentred) {
@@ -101,7 +102,8 @@ TEST_F(DesktopTest, NothingIsStoredWhileMaximised) {
 TEST_F(DesktopTest, CloseHidesToTheTrayAndOpenBringsItBack) {
     auto d = desktop(true);
     d->init(&window);
-    ASSERT_NE(d->trayMenu(), nullptr);
+    EXPECT_EQ(d->trayMenu(), nullptr) << "the tray icon follows the window's first frame";
+    ASSERT_TRUE(test::waitFor([&] { return d->trayMenu() != nullptr; }));
     EXPECT_FALSE(window.close());
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(ended, 0);
@@ -137,9 +139,18 @@ TEST_F(DesktopTest, WithoutATrayCloseMinimisesInstead) {
     EXPECT_TRUE(window.isMinimized());
 }
 
+TEST_F(DesktopTest, ClosedBeforeItsFirstFrameTheWindowStillHasItsTray) {
+    auto d = desktop(true);
+    d->init(&window);
+    EXPECT_FALSE(window.close());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_NE(d->tray(), nullptr);
+}
+
 TEST_F(DesktopTest, QuitClosesTheWindowAndEndsTheProcess) {
     auto d = desktop(true);
     d->init(&window);
+    ASSERT_TRUE(test::waitFor([&] { return d->trayMenu() != nullptr; }));
     d->trayMenu()->actions()[2]->trigger();
     EXPECT_TRUE(d->quitting());
     EXPECT_FALSE(window.isVisible());
@@ -151,6 +162,7 @@ TEST_F(DesktopTest, BackgroundStartStaysInTheTrayOnlyWhenThereIsOne) {
     auto inTray = desktop(true);
     inTray->init(&window, /*startInBackground=*/true);
     EXPECT_FALSE(window.isVisible());
+    EXPECT_NE(inTray->tray(), nullptr) << "the tray is all there is to see";
 
     QWidget other;
     auto noTray = desktop(false);

@@ -4,7 +4,11 @@
 #include "icons.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -13,9 +17,13 @@ namespace {
 
 TEST(Theme, BundledFaceFamiliesLoad) {
     const QStringList families = loadAppFonts();
-    for (const char* family : {"Manrope", "Fraunces", "Amiri Quran", "lucide"})
+    for (const char* family : {"Manrope", "Fraunces", "lucide"})
         EXPECT_TRUE(families.contains(QString::fromLatin1(family)))
             << family << " in " << families.join(u',').toStdString();
+    EXPECT_FALSE(families.contains(QStringLiteral("Amiri Quran"))) << "the Mushaf loads its own face";
+
+    EXPECT_TRUE(loadQuranFont());
+    EXPECT_EQ(QFontInfo(QFont(TLV::kQuranFamily)).family(), TLV::kQuranFamily);
 }
 
 TEST(Theme, DisplayStyleSpacingFollowsSize) {
@@ -58,6 +66,16 @@ TEST(Icons, EveryIconIsInTheIconFont) {
         const QString glyph = iconGlyph(icon);
         ASSERT_FALSE(glyph.isEmpty()) << lucideName(icon);
         EXPECT_TRUE(metrics.inFontUcs4(glyph.toUcs4().front())) << lucideName(icon);
+    }
+}
+
+TEST(Icons, TheAppsMarkComesAtEverySizeATrayOrWindowAsksFor) {
+    const QIcon icon = appIcon();
+    for (const int size : kAppIconSizes) {
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+        const QImage picture = icon.pixmap(size).toImage();
+        ASSERT_EQ(picture.size(), QSize(size, size)) << size;
+        EXPECT_EQ(picture.pixelColor(size / 2, size / 8).alpha(), 255) << "drawn, not empty: " << size;
     }
 }
 

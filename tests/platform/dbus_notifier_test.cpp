@@ -88,6 +88,22 @@ TEST(DBusNotifier, WithoutANotificationServiceTheFallbackShowsIt) {
     EXPECT_EQ(fallback.shown[0], QStringLiteral("Class at 16:30"));
 }
 
+TEST(DBusNotifier, OpensTheBusForItsFirstNotificationOnly) {
+    int opened = 0;
+    Recorder fallback;
+    DBusNotifier notifier(QStringLiteral("Tilavo Teacher"), [&opened] {
+        ++opened;
+        return QDBusConnection(QStringLiteral("no such connection"));
+    });
+    notifier.setFallback(&fallback);
+    EXPECT_EQ(opened, 0);
+    notifier.show(QStringLiteral("Class at 16:30"), QStringLiteral("Yusuf"), [] {});
+    notifier.show(QStringLiteral("Class at 17:00"), QStringLiteral("Maryam"), [] {});
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(fallback.shown,
+              QStringList({QStringLiteral("Class at 16:30"), QStringLiteral("Class at 17:00")}));
+}
+
 }  // namespace
 }  // namespace tlv
 

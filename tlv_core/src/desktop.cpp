@@ -1,5 +1,7 @@
 #include "desktop.h"
 
+#include "first_frame.h"
+#include "icons.h"
 #include "platform/notifier.h"
 #include "platform/platform_services.h"
 #include "platform/preferences_store.h"
@@ -57,7 +59,6 @@ void Desktop::init(QWidget* window, bool startInBackground) {
     const QSize size = width && height ? QSize(qRound(*width), qRound(*height)) : kDefaultSize;
 
     window->setWindowTitle(kTitle);
-    window->setWindowIcon(QIcon(QStringLiteral(":/tray.ico")));
     window->setMinimumSize(kMinimumSize);
     window->setAutoFillBackground(true);
     QPalette palette = window->palette();
@@ -77,15 +78,21 @@ void Desktop::init(QWidget* window, bool startInBackground) {
     if (x && y) window->move(qRound(*x), qRound(*y));
 
     window->installEventFilter(this);
-    setUpTray();
 
     // Started at login: stay in the tray (reminders run) until the teacher opens the window. Without
-    // a tray there would be no way to open it, so the window shows.
-    if (!(startInBackground && _services.trayAvailable)) {
-        window->show();
-        window->raise();
-        window->activateWindow();
-    }
+    // a tray there would be no way to open it, so the window shows, and the tray icon follows its
+    // first frame.
+    if (startInBackground && _services.trayAvailable) return finishStart();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    afterFirstFrame(window, this, [this] { finishStart(); });
+}
+
+// The window and tray icons wait for the first frame: reading their pictures would hold it back.
+void Desktop::finishStart() {
+    if (_window) _window->setWindowIcon(appIcon());
+    setUpTray();
 }
 
 void Desktop::setUpTray() {
@@ -99,7 +106,7 @@ void Desktop::setUpTray() {
     quitAction->setObjectName(QStringLiteral("quit"));
     connect(quitAction, &QAction::triggered, this, &Desktop::quit);
 
-    _tray = new QSystemTrayIcon(QIcon(QStringLiteral(":/tray.ico")));
+    _tray = new QSystemTrayIcon(appIcon());
     _tray->setToolTip(kTitle);
     _tray->setContextMenu(_menu);
     connect(_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -116,9 +123,10 @@ bool Desktop::eventFilter(QObject* watched, QEvent* event) {
             if (_quitting) break;
             event->ignore();
             // Keep running in the tray; without a tray a hidden window could never come back.
-            if (_services.trayAvailable)
+            if (_services.trayAvailable) {
+                setUpTray();  // closed before its first frame
                 _window->hide();
-            else
+            } else
                 _window->showMinimized();
             return true;
         case QEvent::Resize:

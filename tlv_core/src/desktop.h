@@ -71,6 +71,7 @@ protected:
 
 private:
     std::optional<double> stored(const char* key) const;
+    void finishStart();
     void setUpTray();
 
     Services _services;

@@ -1,27 +1,79 @@
 #include "icons.h"
 
 #include "fonts.h"
-#include "json.h"
+
+#include <array>
+#include <string>
+#include <unordered_map>
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QHash>
 #include <QPainter>
 #include <QPixmap>
+
+#include <nlohmann/json.hpp>
 
 namespace tlv {
 namespace {
 
-// Name to code point, read once from the icon package's own table.
-const QHash<QString, char32_t>& codePoints() {
-    static const QHash<QString, char32_t> table = [] {
-        QHash<QString, char32_t> points;
+constexpr int kIconCount = int(kLastIcon) + 1;
+using CodePoints = std::array<char32_t, kIconCount>;  // 0: not in the table
+
+// Reads the package's name-to-code-point table as it streams past, keeping the app's icons only:
+// building the whole table first cost several milliseconds of every start.
+class CodePointReader : public nlohmann::json::json_sax_t {
+public:
+    explicit CodePointReader(CodePoints& points) : _points(points) {
+        for (int i = 0; i < kIconCount; ++i) _icons.emplace(lucideName(Icon(i)), i);
+    }
+
+    bool key(string_t& name) override {
+        const auto it = _depth == 1 ? _icons.find(name) : _icons.end();
+        _icon = it == _icons.end() ? -1 : it->second;
+        return true;
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        if (_icon >= 0 && value <= 0x10FFFF) _points[size_t(_icon)] = char32_t(value);
+        return other();
+    }
+    bool null() override { return other(); }
+    bool boolean(bool) override { return other(); }
+    bool number_integer(number_integer_t) override { return other(); }
+    bool number_float(number_float_t, const string_t&) override { return other(); }
+    bool string(string_t&) override { return other(); }
+    bool binary(binary_t&) override { return other(); }
+    bool start_object(std::size_t) override { return nest(1); }
+    bool end_object() override { return nest(-1); }
+    bool start_array(std::size_t) override { return nest(1); }
+    bool end_array() override { return nest(-1); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    bool other() {
+        _icon = -1;
+        return true;
+    }
+    bool nest(int step) {
+        _depth += step;
+        return other();
+    }
+
+    CodePoints& _points;
+    std::unordered_map<std::string, int> _icons;
+    int _depth = 0;
+    int _icon = -1;
+};
+
+const CodePoints& codePoints() {
+    static const CodePoints table = [] {
+        CodePoints points{};
         QFile file(QStringLiteral(":/icons/codepoints.json"));
         if (!file.open(QIODevice::ReadOnly)) return points;
-        const Json json = Json::parse(file.readAll().toStdString(), nullptr, false);
-        if (!json.is_object()) return points;
-        for (const auto& [name, point] : json.items())
-            if (point.is_number_unsigned()) points.insert(toQString(name), char32_t(point.get<unsigned>()));
+        const QByteArray text = file.readAll();
+        CodePointReader reader(points);
+        if (!nlohmann::json::sax_parse(text.begin(), text.end(), &reader)) points = {};
         return points;
     }();
     return table;
@@ -162,10 +214,10 @@ const char* lucideName(Icon icon) {
 }
 
 QString iconGlyph(Icon icon) {
-    const auto it = codePoints().constFind(QString::fromLatin1(lucideName(icon)));
-    if (it == codePoints().constEnd()) return {};
-    const char32_t point = *it;
-    return QString::fromUcs4(&point, 1);
+    const int index = int(icon);
+    if (index < 0 || index >= kIconCount) return {};
+    const char32_t point = codePoints()[size_t(index)];
+    return point ? QString::fromUcs4(&point, 1) : QString();
 }
 
 QFont iconFont(int pixelSize) {
@@ -190,6 +242,13 @@ QIcon iconImage(Icon icon, int pixelSize, const QColor& color) {
     painter.setPen(color);
     painter.drawText(QRect(0, 0, pixelSize, pixelSize), Qt::AlignCenter, iconGlyph(icon));
     return QIcon(pixmap);
+}
+
+QIcon appIcon() {
+    QIcon icon;
+    for (const int size : kAppIconSizes)
+        icon.addFile(QStringLiteral(":/app_icon/icon-%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 }  // namespace tlv

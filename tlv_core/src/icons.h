@@ -85,4 +85,9 @@ QFont iconFont(int pixelSize);
 // The icon drawn in `color` as an image, for buttons and menus that take a QIcon.
 QIcon iconImage(Icon icon, int pixelSize, const QColor& color);
 
+// The app's own mark (the tray and window icon) at each size a tray or a window asks for; each
+// picture is read the first time it is drawn.
+QIcon appIcon();
+inline constexpr int kAppIconSizes[] = {16, 20, 22, 24, 32, 40, 48, 64, 128, 256};
+
 }  // namespace tlv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "call/media_devices.h"
 #include "call/room.h"
 #include "call/room_rules.h"
 #include "json.h"
@@ -18,21 +19,6 @@ namespace tlv::call {
 class JanusSession;
 class WebRtcPeer;
 struct PeerStats;
-
-// The devices a room captures from and plays to, as GStreamer element descriptions, and the network
-// address to use for media.
-struct MediaDevices {
-    QString microphone = QStringLiteral("autoaudiosrc");
-    QString camera = QStringLiteral("autovideosrc");
-    QString audioOutput = QStringLiteral("autoaudiosink");
-    // The capturing element for a shared screen or window id; empty when the id is unknown.
-    std::function<QString(const QString& sourceId)> screen;
-    QString iceAddress;  // empty: every interface
-};
-
-// Test pictures and sound instead of the camera and microphone, and media over the demo's private
-// network (its Janus gathers on 127.0.0.2 only).
-MediaDevices demoDevices(std::function<QString(const QString&)> screen);
 
 // Our room service's client: a Janus VideoRoom over its WebSocket API, media through GStreamer.
 class JanusRoomClient : public RoomClient {

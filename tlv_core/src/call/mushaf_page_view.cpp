@@ -1,5 +1,6 @@
 #include "call/mushaf_page_view.h"
 
+#include "fonts.h"
 #include "theme.h"
 #include "widgets/surface.h"
 #include "widgets/text_block.h"
@@ -79,6 +80,7 @@ public:
         _document->setDefaultTextOption(option);
 
         const int size = MushafPageView::textSize(script);
+        loadQuranFont();
         QFont font(TLV::kQuranFamily);
         font.setPixelSize(size);
         _document->setDefaultFont(font);

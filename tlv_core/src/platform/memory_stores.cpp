@@ -11,6 +11,7 @@ std::optional<QString> MemoryPreferences::read(const QString& key) {
 }
 
 bool MemoryPreferences::write(const QString& key, const QString& value) {
+    ++writes;
     if (failing) return false;
     entries[key] = value;
     return true;

@@ -17,17 +17,23 @@ const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 
 }  // namespace
 
-DBusNotifier::DBusNotifier(QString appName, QDBusConnection bus, QObject* parent)
-    : QObject(parent), _appName(std::move(appName)), _bus(std::move(bus)) {
-    if (!_bus.isConnected()) return;
-    _bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
-                 SLOT(actionInvoked(uint, QString)));
-    _bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
-                 SLOT(notificationClosed(uint, uint)));
+DBusNotifier::DBusNotifier(QString appName, BusOpener openBus, QObject* parent)
+    : QObject(parent), _appName(std::move(appName)), _openBus(std::move(openBus)) {}
+
+QDBusConnection& DBusNotifier::bus() {
+    if (_bus) return *_bus;
+    _bus = _openBus ? _openBus() : QDBusConnection(QString());
+    if (_bus->isConnected()) {
+        _bus->connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                      SLOT(actionInvoked(uint, QString)));
+        _bus->connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+                      SLOT(notificationClosed(uint, uint)));
+    }
+    return *_bus;
 }
 
 void DBusNotifier::show(const QString& title, const QString& body, std::function<void()> clicked) {
-    if (!_bus.isConnected()) {
+    if (!bus().isConnected()) {
         if (_fallback) _fallback->show(title, body, std::move(clicked));
         return;
     }
@@ -35,7 +41,7 @@ void DBusNotifier::show(const QString& title, const QString& body, std::function
     // The "default" action is what a click on the notification body invokes.
     call << _appName << uint(0) << QString() << title << body
          << QStringList{QStringLiteral("default"), QStringLiteral("Open")} << QVariantMap() << int(-1);
-    auto* watcher = new QDBusPendingCallWatcher(_bus.asyncCall(call), this);
+    auto* watcher = new QDBusPendingCallWatcher(_bus->asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, watcher, title, body, clicked = std::move(clicked)]() mutable {
                 watcher->deleteLater();

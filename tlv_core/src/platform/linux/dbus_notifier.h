@@ -2,7 +2,9 @@
 
 #include "platform/notifier.h"
 
+#include <functional>
 #include <map>
+#include <optional>
 
 #include <QDBusConnection>
 #include <QObject>
@@ -11,12 +13,13 @@ namespace tlv {
 
 // Notifications through the desktop's notification service (org.freedesktop.Notifications), with a
 // default action so that clicking the notification reaches the app. Falls back to another notifier
-// when the service cannot be reached.
+// when the service cannot be reached. The bus is opened for the first notification, not at start.
 class DBusNotifier : public QObject, public Notifier {
     Q_OBJECT
 
 public:
-    explicit DBusNotifier(QString appName, QDBusConnection bus = QDBusConnection::sessionBus(),
+    using BusOpener = std::function<QDBusConnection()>;
+    explicit DBusNotifier(QString appName, BusOpener openBus = &QDBusConnection::sessionBus,
                           QObject* parent = nullptr);
 
     void show(const QString& title, const QString& body, std::function<void()> clicked) override;
@@ -27,9 +30,12 @@ private Q_SLOTS:
     void notificationClosed(uint id, uint reason);
 
 private:
+    QDBusConnection& bus();
+
     QString _appName;
     Notifier* _fallback = nullptr;
-    QDBusConnection _bus;
+    BusOpener _openBus;
+    std::optional<QDBusConnection> _bus;
     std::map<uint, std::function<void()>> _shown;  // notification id -> click handler
 };
 

@@ -1,0 +1,49 @@
+// What the real program loads on its way to the first frame.
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tlv {
+namespace {
+
+// The shared objects the program loaded before it painted its first frame and quit, as the
+// dynamic loader lists them (linked and opened at run time alike).
+QStringList loadedUntilFirstFrame() {
+    QTemporaryDir home;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TLV_BENCH_FIRST_FRAME"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TLV_HOST_PROGRAM), {});
+    EXPECT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(program.readAllStandardOutput().startsWith("first-frame-ms="));
+
+    QStringList files;
+    static const QRegularExpression opened(
+        QStringLiteral(R"(file=(\S+) \[\d+\];\s+(needed|dynamically loaded) by)"));
+    const QString log = QString::fromLocal8Bit(program.readAllStandardError());
+    for (auto it = opened.globalMatch(log); it.hasNext();) files << it.next().captured(1);
+    return files;
+}
+
+TEST(Startup, TheFirstFrameLoadsNothingOfTheClassVideo) {
+    const QStringList files = loadedUntilFirstFrame();
+    ASSERT_TRUE(files.contains(QStringLiteral("libapp.so"))) << files.join(u' ').toStdString();
+    for (const QString& file : files) {
+        EXPECT_FALSE(file.contains(QLatin1String("gst"))) << file.toStdString();
+        EXPECT_FALSE(file.contains(QLatin1String("tlv_media"))) << file.toStdString();
+        EXPECT_FALSE(file.contains(QLatin1String("WebSockets"))) << file.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace tlv

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+namespace tlv::call {
+
+// The devices a room captures from and plays to, as GStreamer element descriptions, and the network
+// address to use for media.
+struct MediaDevices {
+    QString microphone = QStringLiteral("autoaudiosrc");
+    QString camera = QStringLiteral("autovideosrc");
+    QString audioOutput = QStringLiteral("autoaudiosink");
+    // The capturing element for a shared screen or window id; empty when the id is unknown.
+    std::function<QString(const QString& sourceId)> screen;
+    QString iceAddress;  // empty: every interface
+};
+
+// Test pictures and sound instead of the camera and microphone, and media over the demo's private
+// network (its Janus gathers on 127.0.0.2 only).
+MediaDevices demoDevices(std::function<QString(const QString&)> screen);
+
+}  // namespace tlv::call
