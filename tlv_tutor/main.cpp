@@ -51,11 +51,13 @@ int appMain(QApplication& app, const QStringList& arguments) {
     TLV::applyTheme(app);
 
     Session session(teacherSessionConfig(buildSettings()), *services.preferences, *services.secrets);
+    // Before the window: without a stored academy this finishes at once and the gate builds the
+    // academy-code screen straight away; otherwise the gate shows its progress indicator until the
+    // stored session has been restored.
+    session.restore(&session, {});
     TeacherApp window(session, Updater::instance(), Desktop::instance());
     Desktop::instance().init(&window, arguments.contains(QStringLiteral("--background")));
     if (instance) Desktop::instance().followOtherStarts(*instance);
-    // The gate shows its progress indicator until the stored session has been restored.
-    session.restore(&session, {});
     afterFirstFrame(&window, &window, [] { Updater::instance().start(); });
     return app.exec();
 }

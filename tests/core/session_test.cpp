@@ -109,12 +109,10 @@ TEST_F(SessionFlow, FirstStartMakesAnInstallIdThatLaterStartsReuse) {
     EXPECT_EQ(preferences.entries.at(QStringLiteral("tlv_install")), session->installId());
     EXPECT_EQ(notifications, 1);
 
-    const int writes = preferences.writes;
     auto next = makeSession();
     restore(*next);
     EXPECT_EQ(next->installId(), session->installId());
     EXPECT_FALSE(next->academy().has_value());
-    EXPECT_EQ(preferences.writes, writes) << "a later start writes nothing";
 }
 
 TEST_F(SessionFlow, InstallIdsAreRandom) {

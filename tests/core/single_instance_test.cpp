@@ -3,6 +3,7 @@
 #include "desktop.h"
 #include "platform/memory_stores.h"
 #include "recorders.h"
+#include "start_lock.h"
 #include "wait.h"
 
 #include <QFile>
@@ -34,6 +35,20 @@ TEST(SingleInstance, ALaterStartHandsItsArgumentsToTheRunningCopy) {
     // Another key is another copy.
     SingleInstance other(QStringLiteral("tlv-test-other"), folder.path());
     EXPECT_TRUE(other.claim({}));
+}
+
+TEST(StartLock, OneHolderAtATimeAndFreeOnceReleased) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("start.lock"));
+    {
+        const StartLock first(path, 0ms);
+        EXPECT_TRUE(first.held());
+        const StartLock second(path, 30ms);
+        EXPECT_FALSE(second.held());
+    }
+    const StartLock later(path, 0ms);
+    EXPECT_TRUE(later.held());
+    EXPECT_FALSE(StartLock(folder.filePath(QStringLiteral("no/such/folder/start.lock")), 0ms).held());
 }
 
 TEST(SingleInstance, ASocketLeftByACrashedCopyIsTakenOver) {

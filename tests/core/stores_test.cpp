@@ -2,9 +2,11 @@
 #include "platform/settings_preferences.h"
 #include "wait.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace tlv {
 namespace {
@@ -23,6 +25,29 @@ TEST(SettingsPreferences, WritesReadsAndRemovesAcrossInstances) {
     EXPECT_TRUE(again.remove(QStringLiteral("tlv_academy")));
     EXPECT_FALSE(SettingsPreferences(path).read(QStringLiteral("tlv_academy")).has_value());
     EXPECT_EQ(SettingsPreferences(path).read(QStringLiteral("tlv_install")), QStringLiteral("win-0a1b2c3d"));
+}
+
+// The file is replaced on each real write (written aside, then renamed over the old one).
+ino_t fileIdentity(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+TEST(SettingsPreferences, StoringTheStoredValueLeavesTheFileAlone) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prefs.ini"));
+    SettingsPreferences preferences(path);
+    ASSERT_TRUE(preferences.write(QStringLiteral("tlv_install"), QStringLiteral("win-0a1b2c3d")));
+    const ino_t written = fileIdentity(path);
+    ASSERT_NE(written, ino_t(0));
+
+    EXPECT_TRUE(
+        SettingsPreferences(path).write(QStringLiteral("tlv_install"), QStringLiteral("win-0a1b2c3d")));
+    EXPECT_EQ(fileIdentity(path), written);
+
+    EXPECT_TRUE(preferences.write(QStringLiteral("tlv_install"), QStringLiteral("win-ffffffff")));
+    EXPECT_NE(fileIdentity(path), written);
+    EXPECT_EQ(SettingsPreferences(path).read(QStringLiteral("tlv_install")), QStringLiteral("win-ffffffff"));
 }
 
 TEST(SettingsPreferences, ReportsAFileThatCannotBeWritten) {

@@ -48,6 +48,7 @@ protected:
 
 TEST_F(UpdateBannerTest, TakesNoSpaceWithoutAnOffer) {
     EXPECT_FALSE(banner->isVisible());
+    EXPECT_EQ(banner->mainLine(), nullptr) << "nothing is made before an offer";
 }
 
 TEST_F(UpdateBannerTest, OfferShowsVersionNotesAndButton) {

@@ -19,8 +19,8 @@ namespace {
 constexpr int kIconCount = int(kLastIcon) + 1;
 using CodePoints = std::array<char32_t, kIconCount>;  // 0: not in the table
 
-// Reads the package's name-to-code-point table as it streams past, keeping the app's icons only:
-// building the whole table first cost several milliseconds of every start.
+// Reads the icon package's name-to-code-point table (cut to the app's icons by
+// tools/assets/subset_icons) as it streams past, keeping the names the app asks for.
 class CodePointReader : public nlohmann::json::json_sax_t {
 public:
     explicit CodePointReader(CodePoints& points) : _points(points) {

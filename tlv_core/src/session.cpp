@@ -96,14 +96,9 @@ QString Session::newInstallId() {
 }
 
 void Session::restore(const QObject* receiver, std::function<void()> done) {
-    if (const auto stored = _preferences.read(kInstallKey)) {
-        _installId = *stored;
-    } else {
-        // Written once: a write flushes the preferences file to disk, which a start can do without.
-        _installId = newInstallId();
-        if (!_preferences.write(kInstallKey, _installId))
-            qCWarning(lcSession) << "could not store the install identifier";
-    }
+    _installId = _preferences.read(kInstallKey).value_or(newInstallId());
+    if (!_preferences.write(kInstallKey, _installId))
+        qCWarning(lcSession) << "could not store the install identifier";
 
     if (const auto stored = _preferences.read(kAcademyKey)) {
         const auto json = parseJson(toStdString(*stored));

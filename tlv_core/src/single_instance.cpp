@@ -1,6 +1,7 @@
 #include "single_instance.h"
 
 #include "json.h"
+#include "start_lock.h"
 
 #include <QDir>
 #include <QLocalServer>
@@ -43,8 +44,8 @@ QString SingleInstance::serverName() const {
 bool SingleInstance::claim(const QStringList& arguments, std::chrono::milliseconds limit) {
     QDir().mkpath(_folder);
     // Two starts at once (login and a click) must not both become the running copy.
-    QLockFile lock(QDir(_folder).filePath(_key + QStringLiteral(".lock")));
-    if (!lock.tryLock(int(limit.count()))) qCWarning(lcInstance) << "start-up lock not taken; going on";
+    const StartLock lock(QDir(_folder).filePath(_key + QStringLiteral(".lock")), limit);
+    if (!lock.held()) qCWarning(lcInstance) << "start-up lock not taken; going on";
     if (handOver(arguments, limit)) return false;
     if (!listen()) qCWarning(lcInstance) << "cannot listen for later starts; running without the check";
     return true;

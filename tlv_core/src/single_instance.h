@@ -3,7 +3,6 @@
 #include <chrono>
 #include <memory>
 
-#include <QLockFile>
 #include <QObject>
 #include <QStringList>
 

@@ -24,14 +24,19 @@ IconBox* goldIcon() {
 
 }  // namespace
 
-UpdateBanner::UpdateBanner(Updater& updater, QWidget* parent)
-    : QWidget(parent),
-      _updater(updater),
-      _main(makeText({}, {TLV::text(14, QFont::Bold), colors::ink}, {}, QStringLiteral("updateMainLine"))),
-      _second(new TextBlock({}, {TLV::text(12), colors::body}, {1, Qt::AlignLeft, true})),
-      _button(makeButton(QStringLiteral("Update now"), ButtonKind::filled)),
-      _bar(new QProgressBar) {
+UpdateBanner::UpdateBanner(Updater& updater, QWidget* parent) : QWidget(parent), _updater(updater) {
     setObjectName(QStringLiteral("updateBanner"));
+    connect(&_updater, &Updater::changed, this, &UpdateBanner::follow);
+    follow();
+}
+
+// Made the first time there is an offer: most starts have none.
+void UpdateBanner::build() {
+    _main = makeText({}, {TLV::text(14, QFont::Bold), colors::ink}, {}, QStringLiteral("updateMainLine"));
+    _second = new TextBlock({}, {TLV::text(12), colors::body}, {1, Qt::AlignLeft, true});
+    _button = makeButton(QStringLiteral("Update now"), ButtonKind::filled);
+    _bar = new QProgressBar;
+
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -60,9 +65,6 @@ UpdateBanner::UpdateBanner(Updater& updater, QWidget* parent)
     // Square ends, on the strip's own gold (the app style sheet).
     _bar->setProperty("tlvKind", QStringLiteral("strip"));
     column->addWidget(_bar);
-
-    connect(&_updater, &Updater::changed, this, &UpdateBanner::follow);
-    follow();
 }
 
 QString bannerMainLine(const QString& available, const QString& current, std::optional<double> progress,
@@ -80,6 +82,7 @@ QString bannerMainLine(const QString& available, const QString& current, std::op
 void UpdateBanner::follow() {
     setVisible(_updater.availableVersion().has_value());
     if (!_updater.availableVersion()) return;
+    if (!_main) build();
     const bool downloading = _updater.progress().has_value();
     _main->setText(bannerMainLine(*_updater.availableVersion(), _updater.currentVersion(),
                                   _updater.progress(), _updater.installing()));

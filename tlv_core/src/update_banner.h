@@ -24,6 +24,7 @@ class UpdateBanner : public QWidget {
 public:
     explicit UpdateBanner(Updater& updater, QWidget* parent = nullptr);
 
+    // The banner's parts: none until something has been offered.
     TextBlock* mainLine() const { return _main; }
     TextBlock* secondLine() const { return _second; }
     QPushButton* updateButton() const { return _button; }
@@ -33,13 +34,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void build();
     void follow();
 
     Updater& _updater;
-    TextBlock* _main;
-    TextBlock* _second;
-    QPushButton* _button;
-    QProgressBar* _bar;
+    TextBlock* _main = nullptr;
+    TextBlock* _second = nullptr;
+    QPushButton* _button = nullptr;
+    QProgressBar* _bar = nullptr;
 };
 
 }  // namespace tlv

@@ -11,7 +11,6 @@ std::optional<QString> MemoryPreferences::read(const QString& key) {
 }
 
 bool MemoryPreferences::write(const QString& key, const QString& value) {
-    ++writes;
     if (failing) return false;
     entries[key] = value;
     return true;

@@ -18,7 +18,6 @@ public:
 
     std::map<QString, QString> entries;
     bool failing = false;
-    int writes = 0;  // attempted, failing or not
 };
 
 // Answers on the next turn of the event loop, as a real credential store does.

@@ -16,6 +16,10 @@ std::optional<QString> SettingsPreferences::read(const QString& key) {
 }
 
 bool SettingsPreferences::write(const QString& key, const QString& value) {
+    // Storing what is already stored is done: the file is left alone (a flush waits for the disk).
+    const QVariant stored = _settings->value(key);
+    if (stored.isValid() && stored.toString() == value && _settings->status() == QSettings::NoError)
+        return true;
     _settings->setValue(key, value);
     return flushed();
 }
