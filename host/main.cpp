@@ -2,6 +2,7 @@
 // platform service implementations with the app module and hands over to its entry point.
 #include "main.h"
 
+#include "bench_event_counts.h"
 #include "bench_probe.h"
 #include "build_settings.h"
 #include "call/media_module.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
     const QStringList arguments = QApplication::arguments().mid(1);
 #endif
     tlv::reportFirstFrameWhenAsked(app);
+    tlv::countEventsWhenAsked(app);
     // The module gets the arguments without the program's name.
     return tlv::tutor::appMain(app, arguments);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -175,6 +176,23 @@ TEST_F(DemoAcademyServer, MovedAddressesPointToAnotherOrigin) {
 }
 
 constexpr const char* kRequests = "/api/office/teach/requests/";
+
+TEST_F(DemoAcademyServer, ABusyDayHoldsThirtyClassesInTheirOrder) {
+    academy.classes().setBusyDay(true);
+    const Json day = getJson("noor", signIn("noor", "amina@noor.example"), "/api/teach/today/");
+    const Json& classes = day["classes"];
+    ASSERT_EQ(classes.size(), 30u);
+    int live = 0;
+    std::set<int> ids;
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+        ids.insert(classes[i]["id"].get<int>());
+        live += classes[i]["status"] == "in_class";
+        if (i == 0) continue;
+        EXPECT_LT(classes[i - 1]["starts_at"].get<std::string>(), classes[i]["starts_at"].get<std::string>());
+    }
+    EXPECT_EQ(ids.size(), 30u);
+    EXPECT_EQ(live, 1) << "the usual class under way is still there";
+}
 
 TEST_F(DemoAcademyServer, RecordsAnswerOnlyASignedInTeacher) {
     const std::string parent = signIn("noor", "khadija@noor.example");

@@ -331,6 +331,29 @@ TEST_F(TodayAt, RepaintsOnlyWhileOnScreen) {
     page->setParent(nullptr);
 }
 
+// A reload that brings the same day leaves the screen alone; one that brings a new day while the
+// page is hidden is built when the page is next seen.
+TEST_F(TodayAt, ReloadsRebuildOnlyWhatChangedAndOnlyWhenSeen) {
+    setDay(Json::array({item(1, 1h)}));
+    show();
+    ASSERT_TRUE(test::waitFor([&] { return page->findChild<today::ClassRow*>() != nullptr; }));
+    const today::ClassRow* row = page->findChild<today::ClassRow*>();
+    clock.advance(TodayPage::kReloadEvery);
+    ASSERT_TRUE(test::waitFor([&] { return todayRequests() == 2; }));
+    test::settle();
+    EXPECT_EQ(page->findChild<today::ClassRow*>(), row);
+
+    page->hide();
+    setDay(Json::array({item(1, 1h), item(2, 2h)}));
+    clock.advance(TodayPage::kReloadEvery);
+    ASSERT_TRUE(test::waitFor([&] { return page->today() && (*page->today())["classes"].size() == 2; }));
+    test::settle();
+    EXPECT_EQ(page->findChildren<today::ClassRow*>().size(), 1);
+    page->show();
+    test::settle();
+    EXPECT_EQ(page->findChildren<today::ClassRow*>().size(), 2);
+}
+
 TEST_F(TodayAt, AClassThatCannotStartSaysSo) {
     setDay(Json::array({item(1, 5min)}));
     server.routes().Post(R"(/api/teach/sessions/1/start/)",

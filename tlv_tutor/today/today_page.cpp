@@ -83,15 +83,26 @@ void TodayPage::load() {
     pending->wantsSummary = !_summary.has_value();
     auto apply = [this, pending] {
         if (!pending->today || (pending->wantsSummary && !pending->summary)) return;
+        bool changed = false;
+        const auto keep = [&changed](auto& field, auto value) {
+            if (field == value) return;
+            field = std::move(value);
+            changed = true;
+        };
         if (pending->today->ok()) {
-            _today = pending->today->map();
-            _error.clear();
+            keep(_today, std::optional<Json>(pending->today->map()));
+            keep(_error, QString());
         } else {
-            _error = pending->today->error();
+            keep(_error, pending->today->error());
         }
-        if (pending->summary && pending->summary->ok()) _summary = pending->summary->map();
-        _shownState.clear();
-        rebuild();
+        if (pending->summary && pending->summary->ok())
+            keep(_summary, std::optional<Json>(pending->summary->map()));
+        // The same answer again leaves the screen as it is; a new one is built now if the page can
+        // be seen, else when it is next shown (the ticker then finds the screen out of date).
+        if (changed) {
+            _shownState.clear();
+            if (_tick->active()) rebuild();
+        }
         remind();
     };
     api->get(QStringLiteral("/api/teach/today/"), this, [pending, apply](const ApiResult& result) {

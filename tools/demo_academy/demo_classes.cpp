@@ -46,6 +46,11 @@ void ClassDay::setTimings(const CallTimings& timings) {
     _timings = timings;
 }
 
+void ClassDay::setBusyDay(bool on) {
+    std::lock_guard lock(_mutex);
+    _busyDay = on;
+}
+
 void ClassDay::setStudentAnswers(StudentAnswers answers) {
     std::lock_guard lock(_mutex);
     _answers = answers;
@@ -126,6 +131,31 @@ ClassDay::Day& ClassDay::dayOf(const std::string& teacher, bool newTeacher) {
     live.mistakes.push_back({_nextMistake++, 2, 255, "makharij"});
     day.classes[4].callId = live.id;
     _calls.emplace(live.id, live);
+
+    if (_busyDay) {
+        // Every half hour from early morning to late evening that the seven leave free.
+        static const std::array<const char*, 8> kStudents = {
+            "Bilal Hussain", "Khadija Yusuf", "Hamza Qureshi",  "Safiya Bello",
+            "Idris Mahmoud", "Ruqayyah Khan", "Musa Abdullahi", "Layla Haddad"};
+        static const std::array<const char*, 4> kCourses = {"Nazra", "Hifz", "Tajweed", "Qaida"};
+        const auto taken = [&day](Clock::time_point at) {
+            return std::any_of(day.classes.begin(), day.classes.end(), [at](const Class& item) {
+                return std::chrono::abs(item.startsAt - at) < 30min;
+            });
+        };
+        const auto from = now - 6h;
+        for (int slot = 0; day.classes.size() < 30 && slot < 48; ++slot) {
+            const auto at = from + slot * 30min;
+            if (taken(at)) continue;
+            const auto i = std::size_t(slot);
+            const char* course = kCourses[i % kCourses.size()];
+            day.classes.push_back({base + 7 + slot, at, 30, at < now ? "held" : "scheduled",
+                                   kStudents[i % kStudents.size()], 420 + int(i % kStudents.size()), course,
+                                   course, slot % 3 == 0, "Europe/London", 0, std::nullopt, std::nullopt});
+        }
+        std::stable_sort(day.classes.begin(), day.classes.end(),
+                         [](const Class& a, const Class& b) { return a.startsAt < b.startsAt; });
+    }
     return day;
 }
 

@@ -33,6 +33,8 @@ public:
 
     void setTimings(const CallTimings& timings);
     void setStudentAnswers(StudentAnswers answers);
+    // Days made from now on hold 30 classes: the usual seven and a full timetable around them.
+    void setBusyDay(bool on);
     // Moves a live call's start back by `seconds`, as if it had been running that much longer.
     void runLonger(int callId, int seconds);
     // Starts a teacher's day afresh, around the next time it is asked for.
@@ -120,6 +122,7 @@ private:
     std::mutex _mutex;
     CallTimings _timings;
     StudentAnswers _answers = StudentAnswers::answers;
+    bool _busyDay = false;
     std::map<std::string, Day> _days;
     std::map<int, Call> _calls;
     int _nextCall = 880;

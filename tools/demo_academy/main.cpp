@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     int port = 0;
     bool brokenDownloads = false;
     bool oddData = false;
+    bool busyDay = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -19,8 +20,10 @@ int main(int argc, char** argv) {
             brokenDownloads = true;
         } else if (arg == "--odd-data") {
             oddData = true;
+        } else if (arg == "--busy-day") {
+            busyDay = true;
         } else {
-            std::cerr << "usage: demo_academy [--port N] [--broken-downloads] [--odd-data]\n";
+            std::cerr << "usage: demo_academy [--port N] [--broken-downloads] [--odd-data] [--busy-day]\n";
             return 2;
         }
     }
@@ -35,6 +38,7 @@ int main(int argc, char** argv) {
     demo::DemoAcademy academy;
     academy.setBrokenDownloads(brokenDownloads);
     academy.setOddData(oddData);
+    academy.classes().setBusyDay(busyDay);
     // The room service scripts/demo starts next to it, if any: its address and the secret the
     // academy signs room tokens with.
     if (const char* janus = std::getenv("TLV_JANUS_URL"), *secret = std::getenv("TLV_JANUS_SECRET");
