@@ -25,6 +25,31 @@ TEST(TextBlock, AWordWiderThanTheSpaceBreaksInside) {
     EXPECT_EQ(text.heightForWidth(200), int(lines.size()) * text.lineHeight());
 }
 
+// The size hint's height is what laying the text out at the hint's width gives.
+TEST(TextBlock, TheSizeHintIsTheLayoutAtItsWidth) {
+    const QString separator(QChar::LineSeparator);
+    const QString texts[] = {QString(),
+                             QStringLiteral("One line"),
+                             QStringLiteral("Two\nlines"),
+                             QStringLiteral("Ends with a break\n"),
+                             QStringLiteral("\n\nBlank lines first"),
+                             QStringLiteral("Trailing spaces   "),
+                             QStringLiteral("A\r\nB\rC"),
+                             QStringLiteral("ﺍﻟﺴﻼﻡ ﻋﻠﻴﻜﻢ and English"),
+                             QString(3000, u'w'),
+                             QStringLiteral("one\ntwo\nthree\nfour") + separator + QStringLiteral("five")};
+    for (const TextOptions& options :
+         {TextOptions{}, TextOptions{2, Qt::AlignLeft, false}, TextOptions{0, Qt::AlignLeft, true}}) {
+        for (const QString& text : texts) {
+            TextBlock block(text, {TLV::text(15), colors::ink, 1.5}, options);
+            block.setContentsMargins(3, 4, 5, 6);
+            const QSize hint = block.sizeHint();
+            EXPECT_EQ(hint.height(), block.heightForWidth(hint.width()))
+                << text.left(40).toStdString() << " with " << options.maxLines << " lines at most";
+        }
+    }
+}
+
 TEST(TextBlock, MarkupIsText) {
     TextBlock text(QStringLiteral("<b>x</b> &amp; <i>y</i>"), kBody);
     EXPECT_EQ(text.linesAt(400), QStringList{QStringLiteral("<b>x</b> &amp; <i>y</i>")});
@@ -38,7 +63,8 @@ TEST(TextBlock, LineBreaksAndRunsOfSpacesStay) {
 }
 
 TEST(TextBlock, ClampedTextEndsInAnEllipsisWithTheWholeInATooltip) {
-    const QString sentence = QStringLiteral("The academy has changed the timetable for the coming week. ").repeated(4);
+    const QString sentence =
+        QStringLiteral("The academy has changed the timetable for the coming week. ").repeated(4);
     TextBlock text(sentence, kBody, {2});
     text.resize(220, text.heightForWidth(220));
     text.show();
@@ -76,7 +102,8 @@ TEST(TextBlock, LineHeightIsAMultipleOfTheSize) {
 
 TEST(TextBlock, RightToLeftAndEmojiDrawWithoutBoxes) {
     test::settle();
-    TextBlock text(QStringLiteral("\u0645\u062D\u0645\u062F \u202Eevil\u202C \U0001F600"), {TLV::text(24), colors::ink});
+    TextBlock text(QStringLiteral("\u0645\u062D\u0645\u062F \u202Eevil\u202C \U0001F600"),
+                   {TLV::text(24), colors::ink});
     test::showAt(text, {300, 60});
     const QImage image = test::shot(&text);
     // The emoji comes from a colour face: some pixel is neither grey nor the ink.

@@ -128,12 +128,19 @@ int TextBlock::heightForWidth(int width) const {
 QSize TextBlock::sizeHint() const {
     // The widest paragraph on one line; layouts give less when they have less.
     const QFontMetricsF metrics(_style.font);
+    const QStringList paragraphs = shownText().split(QChar::LineSeparator);
     qreal widest = 0;
-    for (const QString& paragraph : shownText().split(QChar::LineSeparator))
+    for (const QString& paragraph : paragraphs)
         widest = std::max(widest, metrics.horizontalAdvance(paragraph));
     const QMargins margins = contentsMargins();
-    const int width = std::min(kWidestHint, int(std::ceil(widest)) + 1) + margins.left() + margins.right();
-    return {width, heightForWidth(std::max(1, width))};
+    const int textWidth = int(std::ceil(widest)) + 1;
+    const int width = std::min(kWidestHint, textWidth) + margins.left() + margins.right();
+    if (textWidth > kWidestHint) return {width, heightForWidth(std::max(1, width))};
+    // At that width every paragraph is one line: the height needs no layout of its own (layouts ask
+    // for size hints often, and the block is laid out again at the width it gets anyway).
+    int lines = int(paragraphs.size());
+    if (_options.maxLines > 0) lines = std::min(lines, _options.maxLines);
+    return {width, std::max(1, lines) * lineHeight() + 2 * overhang() + margins.top() + margins.bottom()};
 }
 
 QSize TextBlock::minimumSizeHint() const {
