@@ -194,6 +194,27 @@ TEST_F(MessagesPageTest, PollsEveryTenSecondsAndKeepsWhatFailedLoadsCannotReplac
     EXPECT_FALSE(page->findChild<CountPill*>());
 }
 
+// Hidden (the app in the tray), neither the contacts nor the open conversation poll; seen again,
+// both load at once and poll on.
+TEST_F(MessagesPageTest, NothingPollsWhileTheWindowIsHidden) {
+    auto page = openPage();
+    ASSERT_TRUE(asked("GET", "/api/chat/mine/", 1));
+    tlv::test::settle();
+    page->hide();
+    const auto all = [&] { return server.received(0).size(); };
+    const std::size_t before = all();
+    clock.advance(3 * MessagesPage::kReloadEvery);
+    tlv::test::settle();
+    EXPECT_EQ(all(), before);
+
+    const int contacts = count("GET", "/api/chat/mine/");
+    page->show();
+    ASSERT_TRUE(asked("GET", "/api/chat/mine/", contacts + 1));
+    ASSERT_TRUE(waitFor([&] { return all() >= before + 2; })) << "the conversation loads too";
+    clock.advance(MessagesPage::kReloadEvery);
+    EXPECT_TRUE(asked("GET", "/api/chat/mine/", contacts + 2));
+}
+
 // The first visit with the academy out of reach still opens the office's conversation.
 TEST(MessagesPageOffline, TheOfficeOpensWithNothingToShow) {
     auto server = std::make_unique<tlv::test::HttpServer>();

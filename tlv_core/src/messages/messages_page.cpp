@@ -4,6 +4,7 @@
 #include "icons.h"
 #include "messages/contact_tile.h"
 #include "messages/thread.h"
+#include "on_screen_watch.h"
 #include "session.h"
 #include "theme.h"
 #include "widgets/divider.h"
@@ -58,6 +59,14 @@ MessagesPage::MessagesPage(Session& session, Clock& clock, QWidget* parent)
     connect(_reload, &Ticker::ticked, this, &MessagesPage::load);
     _reload->start();
     load();
+    // Nobody reads the contacts while the app waits hidden: the polls stop, and the list is loaded
+    // again as soon as it can be seen.
+    new OnScreenWatch(this, [this](bool onScreen) {
+        if (!onScreen) return _reload->stop();
+        if (_reload->active()) return;
+        load();
+        _reload->start();
+    });
 }
 
 void MessagesPage::load() {

@@ -3,6 +3,7 @@
 #include "api.h"
 #include "icons.h"
 #include "messages/bubble.h"
+#include "on_screen_watch.h"
 #include "session.h"
 #include "theme.h"
 #include "widgets/buttons.h"
@@ -115,6 +116,13 @@ Thread::Thread(Session& session, Open open, std::function<void()> onRead, Clock&
     connect(_poll, &Ticker::ticked, this, &Thread::load);
     _poll->start();
     load();
+    // As the contacts: no polls while the conversation can't be seen, a load when it can again.
+    new OnScreenWatch(this, [this](bool onScreen) {
+        if (!onScreen) return _poll->stop();
+        if (_poll->active()) return;
+        load();
+        _poll->start();
+    });
 }
 
 void Thread::setTitle(const QString& title) {
