@@ -3,8 +3,6 @@
 #include "fonts.h"
 
 #include <array>
-#include <string>
-#include <unordered_map>
 
 #include <QFile>
 #include <QGuiApplication>
@@ -19,61 +17,20 @@ namespace {
 constexpr int kIconCount = int(kLastIcon) + 1;
 using CodePoints = std::array<char32_t, kIconCount>;  // 0: not in the table
 
-// Reads the icon package's name-to-code-point table (cut to the app's icons by
-// tools/assets/subset_icons) as it streams past, keeping the names the app asks for.
-class CodePointReader : public nlohmann::json::json_sax_t {
-public:
-    explicit CodePointReader(CodePoints& points) : _points(points) {
-        for (int i = 0; i < kIconCount; ++i) _icons.emplace(lucideName(Icon(i)), i);
-    }
-
-    bool key(string_t& name) override {
-        const auto it = _depth == 1 ? _icons.find(name) : _icons.end();
-        _icon = it == _icons.end() ? -1 : it->second;
-        return true;
-    }
-    bool number_unsigned(number_unsigned_t value) override {
-        if (_icon >= 0 && value <= 0x10FFFF) _points[size_t(_icon)] = char32_t(value);
-        return other();
-    }
-    bool null() override { return other(); }
-    bool boolean(bool) override { return other(); }
-    bool number_integer(number_integer_t) override { return other(); }
-    bool number_float(number_float_t, const string_t&) override { return other(); }
-    bool string(string_t&) override { return other(); }
-    bool binary(binary_t&) override { return other(); }
-    bool start_object(std::size_t) override { return nest(1); }
-    bool end_object() override { return nest(-1); }
-    bool start_array(std::size_t) override { return nest(1); }
-    bool end_array() override { return nest(-1); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        return false;
-    }
-
-private:
-    bool other() {
-        _icon = -1;
-        return true;
-    }
-    bool nest(int step) {
-        _depth += step;
-        return other();
-    }
-
-    CodePoints& _points;
-    std::unordered_map<std::string, int> _icons;
-    int _depth = 0;
-    int _icon = -1;
-};
-
+// Each icon's code point, read once from the icon package's name table (cut to the app's icons by
+// tools/assets/subset_icons, so reading it whole costs next to nothing).
 const CodePoints& codePoints() {
     static const CodePoints table = [] {
         CodePoints points{};
         QFile file(QStringLiteral(":/icons/codepoints.json"));
         if (!file.open(QIODevice::ReadOnly)) return points;
-        const QByteArray text = file.readAll();
-        CodePointReader reader(points);
-        if (!nlohmann::json::sax_parse(text.begin(), text.end(), &reader)) points = {};
+        const auto json = nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
+        if (!json.is_object()) return points;
+        for (int i = 0; i < kIconCount; ++i) {
+            const auto it = json.find(lucideName(Icon(i)));
+            if (it != json.end() && it->is_number_unsigned() && it->get<unsigned>() <= 0x10FFFF)
+                points[size_t(i)] = char32_t(it->get<unsigned>());
+        }
         return points;
     }();
     return table;

@@ -16,10 +16,8 @@ namespace tlv {
 
 #ifdef Q_OS_WIN
 
-StartLock::StartLock(const QString& path, std::chrono::milliseconds limit) {
-    _lock.emplace(path);
-    _held = _lock->tryLock(int(limit.count()));
-}
+StartLock::StartLock(const QString& path, std::chrono::milliseconds limit)
+    : _lock(path), _held(_lock.tryLock(int(limit.count()))) {}
 
 StartLock::~StartLock() = default;
 

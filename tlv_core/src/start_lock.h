@@ -26,7 +26,7 @@ public:
 
 private:
 #ifdef Q_OS_WIN
-    std::optional<QLockFile> _lock;
+    QLockFile _lock;
     bool _held = false;
 #else
     int _fd = -1;

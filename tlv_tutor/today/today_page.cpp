@@ -4,6 +4,7 @@
 #include "call/class_room_page.h"
 #include "desktop.h"
 #include "icons.h"
+#include "on_screen_watch.h"
 #include "session.h"
 #include "theme.h"
 #include "today/class_row.h"
@@ -22,7 +23,6 @@
 
 #include <memory>
 
-#include <QEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -64,6 +64,12 @@ TodayPage::TodayPage(Session& session, Desktop& desktop, Clock& clock, QWidget* 
     _reload->start();
     rebuild();
     load();
+    // The countdown moves only while someone can see it; reminders come from the loads, which go on.
+    new OnScreenWatch(this, [this](bool onScreen) {
+        if (!onScreen) return _tick->stop();
+        _tick->start();
+        tick();
+    });
 }
 
 QList<const Json*> TodayPage::classes() const {
@@ -216,41 +222,8 @@ void TodayPage::rebuild() {
     _column->addWidget(panel);
 }
 
-void TodayPage::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (window() != _watchedWindow) {
-        if (_watchedWindow) _watchedWindow->removeEventFilter(this);
-        _watchedWindow = window();
-        _watchedWindow->installEventFilter(this);
-    }
-    followVisibility();
-}
-
-void TodayPage::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    followVisibility();
-}
-
-bool TodayPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _watchedWindow && (event->type() == QEvent::WindowStateChange ||
-                                      event->type() == QEvent::Show || event->type() == QEvent::Hide))
-        followVisibility();
-    return QWidget::eventFilter(watched, event);
-}
-
 bool TodayPage::ticking() const {
     return _tick->active();
-}
-
-// The countdown moves only while someone can see it; reminders come from the loads, which go on.
-void TodayPage::followVisibility() {
-    const bool onScreen = isVisible() && window()->isVisible() && !window()->isMinimized();
-    if (onScreen && !_tick->active()) {
-        _tick->start();
-        tick();
-    } else if (!onScreen && _tick->active()) {
-        _tick->stop();
-    }
 }
 
 }  // namespace tlv::tutor

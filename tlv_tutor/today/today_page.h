@@ -52,16 +52,10 @@ public:
     bool ticking() const;
     PageScaffold* scaffold() const { return _scaffold; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void remind();
     void rebuild();
     void tick();
-    void followVisibility();
     QString screenState(const QDateTime& now) const;
 
     Session& _session;
@@ -78,7 +72,6 @@ private:
     QString _shownState;
     Ticker* _reload;
     Ticker* _tick;
-    QPointer<QWidget> _watchedWindow;
 };
 
 }  // namespace tlv::tutor
