@@ -5,8 +5,10 @@
 namespace tlv::test {
 
 HttpServer::HttpServer() {
-    // The logger sees every request once its body has been read and it has been answered.
-    _server.set_logger([this](const httplib::Request& request, const httplib::Response&) {
+    // Every request is recorded once its body has been read and its handler has run, before the
+    // answer is written: a client that has its answer finds its request recorded. (The logger runs
+    // only after the answer has gone, so a test could read the record before it was made.)
+    _server.set_post_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         std::lock_guard lock(_mutex);
         _received.push_back({request.method, request.path, request.target, request.headers, request.body});
     });
