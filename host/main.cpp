@@ -30,6 +30,7 @@
 #include <windows.h>
 #else
 #include "platform/linux/dbus_notifier.h"
+#include "platform/linux/font_config_warm_up.h"
 #include "platform/linux/x11_screen_sources.h"
 #include "platform/linux/xdg_autostart.h"
 #endif
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
     tlv::win::attachConsoleForDiagnostics();
     // Before Qt, which initialises OLE on this thread for drag and drop; released after it.
     const tlv::win::ComApartment comApartment;
+#else
+    // Alongside the application object's start; the first screen's text waits for it below.
+    tlv::FontConfigWarmUp fontConfig;
 #endif
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tilavo"));
@@ -97,6 +101,9 @@ int main(int argc, char** argv) {
 #endif
     tlv::reportFirstFrameWhenAsked(app);
     tlv::countEventsWhenAsked(app);
+#ifndef _WIN32
+    fontConfig.wait();
+#endif
     // The module gets the arguments without the program's name.
     return tlv::tutor::appMain(app, arguments);
 }
