@@ -19,6 +19,7 @@ target_sources(tlv_core PRIVATE
   src/widgets/page_scaffold.cpp
   src/widgets/panel.cpp
   src/widgets/presence_dot.cpp
+  src/widgets/scroll_area.cpp
   src/widgets/selectable_text.cpp
   src/widgets/snack_bar.cpp
   src/widgets/soft_shadow.cpp

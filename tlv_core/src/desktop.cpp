@@ -6,6 +6,7 @@
 #include "platform/platform_services.h"
 #include "platform/preferences_store.h"
 #include "platform/start_at_login.h"
+#include "sheets.h"
 #include "single_instance.h"
 #include "theme.h"
 
@@ -98,6 +99,7 @@ void Desktop::finishStart() {
 void Desktop::setUpTray() {
     if (!_services.trayAvailable || _tray) return;
     _menu = new QMenu;
+    _menu->setStyleSheet(sheets::menu());
     QAction* open = _menu->addAction(QStringLiteral("Open Tilavo Teacher"));
     open->setObjectName(QStringLiteral("open"));
     connect(open, &QAction::triggered, this, &Desktop::showWindow);

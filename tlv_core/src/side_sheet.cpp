@@ -5,6 +5,7 @@
 #include "theme.h"
 #include "widgets/divider.h"
 #include "widgets/icon_button.h"
+#include "widgets/scroll_area.h"
 #include "widgets/text_block.h"
 
 #include <QGraphicsOpacityEffect>
@@ -64,7 +65,7 @@ SideSheetLayer::SideSheetLayer(QWidget* window, const QString& title, SideSheetB
     column->addWidget(new Divider);
 
     _scroll->setWidgetResizable(true);
-    _scroll->setFrameShape(QFrame::NoFrame);
+    styleScrollArea(_scroll);
     column->addWidget(_scroll, 1);
     rebuild();
 
@@ -101,7 +102,7 @@ void SideSheetLayer::rebuild() {
     inset->addStretch(1);
     // The old content may be in the middle of the signal that asked for this rebuild.
     if (QWidget* old = _scroll->takeWidget()) old->deleteLater();
-    _scroll->setWidget(holder);
+    setScrolledWidget(_scroll, holder);
 }
 
 QRect SideSheetLayer::contentRect() const {

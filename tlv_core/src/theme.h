@@ -102,10 +102,8 @@ public:
     // The colour emoji faces tried after the app's own faces, in order.
     static const QStringList kEmojiFamilies;
 
-    // Loads the fonts, sets the palette, the default font and the style sheet on the application.
+    // Loads the fonts, sets the palette, the default font and the style (AppStyle) on the application.
     static void applyTheme(QApplication& app);
-    // The application style sheet (exposed for tests and tools).
-    static QString styleSheet();
 };
 
 // Sets a label-like widget's font and text colour.

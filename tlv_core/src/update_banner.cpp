@@ -1,6 +1,7 @@
 #include "update_banner.h"
 
 #include "icons.h"
+#include "sheets.h"
 #include "theme.h"
 #include "updater.h"
 #include "widgets/buttons.h"
@@ -62,8 +63,9 @@ void UpdateBanner::build() {
     _bar->setTextVisible(false);
     _bar->setRange(0, 1000);
     _bar->setFixedHeight(5);
-    // Square ends, on the strip's own gold (the app style sheet).
+    // Square ends, on the strip's own gold.
     _bar->setProperty("tlvKind", QStringLiteral("strip"));
+    _bar->setStyleSheet(sheets::progressBar());
     column->addWidget(_bar);
 }
 

@@ -5,6 +5,7 @@
 #include "widgets/centred_column.h"
 #include "widgets/flow_layout.h"
 #include "widgets/panel.h"
+#include "widgets/scroll_area.h"
 #include "widgets/text_block.h"
 
 #include <QVBoxLayout>
@@ -31,9 +32,9 @@ QWidget* lessonBlock(const QString& label, const QString& value) {
 
 EndedSummary::EndedSummary(QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("endedSummary"));
-    setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    styleScrollArea(this);
 }
 
 void EndedSummary::show(const Json& record) {
@@ -94,7 +95,7 @@ void EndedSummary::show(const Json& record) {
     }
     if (QWidget* old = takeWidget()) old->deleteLater();
     _content = centred;
-    setWidget(centred);
+    setScrolledWidget(this, centred);
 }
 
 void EndedSummary::setLessonLog(QWidget* log) {

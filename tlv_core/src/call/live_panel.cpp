@@ -11,6 +11,7 @@
 #include "widgets/icon_button.h"
 #include "widgets/notice.h"
 #include "widgets/panel.h"
+#include "widgets/scroll_area.h"
 #include "widgets/surface.h"
 #include "widgets/switch.h"
 #include "widgets/text_block.h"
@@ -70,7 +71,6 @@ LivePanel::LivePanel(Session& session, std::function<void(bool)> setAudioOnly,
       _lessonSlot(slotWidget(QStringLiteral("lessonSlot"))) {
     setObjectName(QStringLiteral("livePanel"));
     _setQuality = std::move(setQuality);
-    setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
@@ -136,6 +136,7 @@ LivePanel::LivePanel(Session& session, std::function<void(bool)> setAudioOnly,
     column->addWidget(_arrangementHost);
     column->addStretch(1);
     setWidget(_column);
+    styleScrollArea(this);
 }
 
 bool LivePanel::wide() const {

@@ -2,6 +2,7 @@
 
 #include "call/mushaf_page_view.h"
 #include "icons.h"
+#include "sheets.h"
 #include "theme.h"
 #include "widgets/buttons.h"
 #include "widgets/icon_button.h"
@@ -31,6 +32,7 @@ QPushButton* segment(const QString& text, const QString& name, const QString& ed
     button->setObjectName(name);
     button->setCheckable(true);
     button->setProperty("tlvKind", QStringLiteral("segment"));
+    button->setStyleSheet(sheets::segmentButton());
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -89,6 +91,7 @@ MushafView::MushafView(Callbacks callbacks, MushafPages& pages, QWidget* parent)
     _goTo->setPlaceholderText(QStringLiteral("Go to page"));
     _goTo->setAccessibleName(QStringLiteral("Go to page"));
     _goTo->setProperty("tlvKind", QStringLiteral("small"));
+    _goTo->setStyleSheet(sheets::smallLineEdit());
     _goTo->setFixedWidth(110);
     connect(_goTo, &QLineEdit::returnPressed, this, [this] { goTo(_goTo->text()); });
     toolbar->addWidget(_goTo);
@@ -216,7 +219,8 @@ QMenu* MushafView::pick(const Verse& verse, const QPoint& globalPosition) {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("mistakeMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // Rounded corners (from the app style sheet) need a see-through window around them.
+    menu->setStyleSheet(sheets::menu());
+    // Rounded corners need a see-through window around them.
     menu->setWindowFlags(menu->windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     menu->setAttribute(Qt::WA_TranslucentBackground);
     QAction* heading = menu->addAction(QStringLiteral("Mistake on ") + verse.key);

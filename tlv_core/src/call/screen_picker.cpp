@@ -3,6 +3,7 @@
 #include "call/stage_control.h"
 #include "theme.h"
 #include "widgets/buttons.h"
+#include "widgets/scroll_area.h"
 #include "widgets/spinner.h"
 #include "widgets/surface.h"
 #include "widgets/text_block.h"
@@ -187,9 +188,9 @@ void ScreenPicker::showSources() {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("sourceGrid"));
     scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
+    styleScrollArea(scroll);
     _grid = scroll;
     _body->addWidget(_grid);
     _body->setCurrentWidget(_grid);

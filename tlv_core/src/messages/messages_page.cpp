@@ -9,6 +9,7 @@
 #include "theme.h"
 #include "widgets/divider.h"
 #include "widgets/panel.h"
+#include "widgets/scroll_area.h"
 #include "widgets/spinner.h"
 #include "widgets/text_block.h"
 
@@ -48,6 +49,7 @@ MessagesPage::MessagesPage(Session& session, Clock& clock, QWidget* parent)
     _contacts->setSpacing(0);
     _contacts->addStretch(1);
     contactScroll->setWidget(contactColumn);
+    styleScrollArea(contactScroll);
     row->addWidget(contactScroll);
     row->addWidget(new Divider(Qt::Vertical));
     auto* paneHost = new QWidget;

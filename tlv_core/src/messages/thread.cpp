@@ -10,6 +10,7 @@
 #include "widgets/divider.h"
 #include "widgets/empty_state.h"
 #include "widgets/notice.h"
+#include "widgets/scroll_area.h"
 #include "widgets/spinner.h"
 #include "widgets/text_area.h"
 #include "widgets/text_block.h"
@@ -75,6 +76,7 @@ Thread::Thread(Session& session, Open open, std::function<void()> onRead, Clock&
     _list->setWidgetResizable(true);
     _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _list->setWidget(content);
+    styleScrollArea(_list);
     _body->addWidget(_list);
     column->addWidget(ground, 1);
 

@@ -5,6 +5,7 @@
 #include "widgets/icon_box.h"
 #include "widgets/icon_button.h"
 #include "widgets/initial.h"
+#include "widgets/scroll_area.h"
 #include "widgets/surface.h"
 #include "widgets/text_block.h"
 
@@ -98,13 +99,10 @@ Sidebar::Sidebar(Session& session, const QList<NavItem>& items, QWidget* parent)
     entries->addStretch(1);
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(list);
-    scroll->viewport()->setAutoFillBackground(false);
-    // Its scroll bar is drawn for navy by the app style sheet.
+    styleScrollArea(scroll, ScrollBarLook::navy);
     scroll->setObjectName(QStringLiteral("sidebarEntries"));
-    list->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
     auto* account = new QWidget;

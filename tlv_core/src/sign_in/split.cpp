@@ -5,6 +5,7 @@
 #include "theme.h"
 #include "widgets/centred_column.h"
 #include "widgets/icon_box.h"
+#include "widgets/scroll_area.h"
 #include "widgets/text_block.h"
 
 #include <QEvent>
@@ -78,12 +79,10 @@ Split::Split(const QString& title, const QString& tagline, QWidget* form,
     row->addWidget(_brand);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("formArea"));
-    scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(new CentredColumn(form, kFormWidth, 40, /*centreVertically=*/true));
     // The page colour shows through the form area at every width.
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->widget()->setAutoFillBackground(false);
+    styleScrollArea(scroll);
     row->addWidget(scroll, 1);
     column->addLayout(row, 1);
 }

@@ -26,6 +26,7 @@ const char* kindName(ButtonKind kind) {
 QPushButton* makeButton(const QString& text, ButtonKind kind, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setProperty("tlvKind", QString::fromLatin1(kindName(kind)));
+    button->setStyleSheet(sheets::button(kind));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }

@@ -1,6 +1,7 @@
 #include "widgets/dropdown.h"
 
 #include "icons.h"
+#include "sheets.h"
 #include "theme.h"
 
 #include <QAbstractItemView>
@@ -20,8 +21,9 @@ constexpr int kChevronRight = 14;
 Dropdown::Dropdown(QWidget* parent) : QComboBox(parent) {
     setCursor(Qt::PointingHandCursor);
     // A plain list under the field (not the scrolling menu some styles lay over it), with roomy rows.
-    // The app style sheet draws it (through "tlvKind"), its popup's rows included.
+    // Its sheet draws it, its popup's rows included.
     setProperty("tlvKind", QStringLiteral("dropdown"));
+    setStyleSheet(sheets::dropdown());
     // The popup is made by the calls below and picks its kind then, so the sheet must be in force first.
     ensurePolished();
     // The styled delegate lets the style sheet pad and round the popup's rows.
@@ -41,7 +43,8 @@ void Dropdown::paintEvent(QPaintEvent*) {
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     if (currentIndex() < 0 && !placeholderText().isEmpty()) {
         // Nothing chosen: the hint, in the hint colour (the style sheet would draw it in ink).
-        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        const QRect field =
+            style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
         painter.setPen(colors::muted);
         painter.drawText(field, Qt::AlignLeft | Qt::AlignVCenter,
                          fontMetrics().elidedText(placeholderText(), Qt::ElideRight, field.width()));

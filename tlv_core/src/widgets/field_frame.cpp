@@ -1,5 +1,6 @@
 #include "widgets/field_frame.h"
 
+#include "sheets.h"
 #include "theme.h"
 #include "widgets/text_block.h"
 
@@ -22,8 +23,9 @@ constexpr qreal kGapAround = 4;  // the outline stays open this far on each side
 }  // namespace
 
 void styleBareEditor(QWidget* editor) {
-    // Drawn by the app style sheet: see-through, no border, the app's text and selection colours.
+    // See-through, no border, the app's text and selection colours.
     editor->setProperty("tlvBare", true);
+    editor->setStyleSheet(sheets::bareEditor());
     editor->setAutoFillBackground(false);
 }
 

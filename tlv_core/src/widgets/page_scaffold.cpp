@@ -4,6 +4,7 @@
 #include "widgets/centred_column.h"
 #include "widgets/flow_layout.h"
 #include "widgets/hero_panel.h"
+#include "widgets/scroll_area.h"
 #include "widgets/text_block.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ namespace {
 
 constexpr int kSubtitleWidth = 620;
 
-// The scrolled surface, painted in the page colour whatever style sheets say about scroll areas.
+// The scrolled surface, painted in the page colour.
 class PageCanvas : public QWidget {
 public:
     using QWidget::QWidget;
@@ -54,9 +55,9 @@ private:
 PageScaffold::PageScaffold(const QString& title, const QString& subtitle, const QList<QWidget*>& actions,
                            const QList<QWidget*>& children, int maxWidth, QWidget* parent)
     : QScrollArea(parent) {
-    setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    styleScrollArea(this);
     QPalette pagePalette = viewport()->palette();
     pagePalette.setColor(QPalette::Window, colors::page);
     viewport()->setPalette(pagePalette);
@@ -100,7 +101,7 @@ PageScaffold::PageScaffold(const QString& title, const QString& subtitle, const 
     _column->addSpacing(22);
     for (QWidget* child : children) _column->addWidget(child);
 
-    setWidget(canvas);
+    setScrolledWidget(this, canvas);
 }
 
 QString PageScaffold::title() const {

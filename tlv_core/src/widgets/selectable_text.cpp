@@ -1,5 +1,7 @@
 #include "widgets/selectable_text.h"
 
+#include "sheets.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -151,6 +153,7 @@ void SelectableText::keyPressEvent(QKeyEvent* event) {
 void SelectableText::contextMenuEvent(QContextMenuEvent* event) {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setStyleSheet(sheets::menu());
     QAction* copyAction = menu->addAction(QStringLiteral("Copy"), this, &SelectableText::copy);
     copyAction->setEnabled(_selection.hasSelection());
     menu->addAction(QStringLiteral("Select all"), this, &SelectableText::selectAll);

@@ -1,0 +1,107 @@
+#include "app_style.h"
+#include "pixels.h"
+#include "theme.h"
+#include "widgets/buttons.h"
+#include "widgets/scroll_area.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOption>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace tlv {
+namespace {
+
+// Paints itself navy while its palette stays the page's: whatever shows navy is see-through.
+class NavyGround : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colors::ink); }
+};
+
+TEST(Styles, TheApplicationHasNoStyleSheetButTheAppsStyle) {
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    EXPECT_NE(dynamic_cast<AppStyle*>(QApplication::style()), nullptr);
+}
+
+TEST(Styles, EveryButtonKindDrawsItsOwnLook) {
+    const struct {
+        ButtonKind kind;
+        QColor fill;  // above the label; the navy ground where the button is see-through
+        bool enabled = true;
+    } cases[] = {
+        {ButtonKind::filled, colors::teal},
+        {ButtonKind::gold, colors::gold},
+        {ButtonKind::danger, colors::error},
+        {ButtonKind::outlined, colors::ink},
+        {ButtonKind::text, colors::ink},
+        {ButtonKind::outlinedOnNavy, colors::ink},
+        {ButtonKind::filled, colors::disabledFill, false},
+    };
+    for (const auto& c : cases) {
+        NavyGround ground;
+        auto* column = new QVBoxLayout(&ground);
+        column->setContentsMargins(20, 20, 20, 20);
+        QPushButton* button = makeButton(QStringLiteral("Continue"), c.kind);
+        button->setEnabled(c.enabled);
+        column->addWidget(button);
+        test::showAt(ground, {300, 120});
+        const QPoint top(button->geometry().center().x(), button->geometry().top() + 5);
+        EXPECT_TRUE(test::sameColor(test::pixel(&ground, top), c.fill))
+            << int(c.kind) << " " << test::pixel(&ground, top).name().toStdString();
+        EXPECT_EQ(button->font().weight(), QFont::Bold) << int(c.kind);
+        EXPECT_EQ(button->font().pixelSize(), 14) << int(c.kind);
+    }
+}
+
+TEST(Styles, AScrollAreaShowsWhatLiesBehindIt) {
+    NavyGround ground;
+    auto* column = new QVBoxLayout(&ground);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    auto* content = new QWidget;
+    content->setMinimumHeight(600);  // taller than the area: the scroll bar shows
+    area->setWidget(content);
+    styleScrollArea(area);
+    column->addWidget(area);
+    test::showAt(ground, {300, 200});
+
+    EXPECT_TRUE(test::sameColor(test::pixel(&ground, {100, 100}), colors::ink)) << "no fill";
+    EXPECT_TRUE(test::sameColor(test::pixel(&ground, {0, 0}), colors::ink)) << "no frame";
+    EXPECT_EQ(area->verticalScrollBar()->width(), 10) << "the thin bar";
+
+    // Content put in later is see-through as well.
+    auto* next = new QWidget;
+    setScrolledWidget(area, next);
+    next->setMinimumHeight(600);
+    test::showAt(ground, {300, 200});
+    EXPECT_TRUE(test::sameColor(test::pixel(&ground, {100, 100}), colors::ink));
+}
+
+TEST(AppStyle, TooltipsAreRoundedInkPanels) {
+    AppStyle style;
+    QStyleOption option;
+    option.rect = QRect(0, 0, 120, 32);
+    option.palette = QApplication::palette();
+    QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    style.drawPrimitive(QStyle::PE_PanelTipLabel, &option, &painter);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(60, 16), colors::ink);
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "a rounded corner";
+
+    QStyleHintReturnMask mask;
+    EXPECT_TRUE(style.styleHint(QStyle::SH_ToolTip_Mask, &option, nullptr, &mask));
+    EXPECT_TRUE(mask.region.contains(QPoint(60, 16)));
+    EXPECT_FALSE(mask.region.contains(QPoint(0, 0)));
+    // The label's margin is one more than the frame width.
+    EXPECT_EQ(style.pixelMetric(QStyle::PM_ToolTipLabelFrameWidth) + 1, AppStyle::kTipPadding);
+}
+
+}  // namespace
+}  // namespace tlv
