@@ -5,6 +5,7 @@
 #include "desktop.h"
 #include "first_frame.h"
 #include "platform/platform_services.h"
+#include "platform/preferences_store.h"
 #include "session.h"
 #include "shell/app_shell.h"
 #include "sign_in/auth_gate.h"
@@ -50,6 +51,8 @@ int appMain(QApplication& app, const QStringList& arguments) {
     Api::setAppId(kAppId);
     TLV::applyTheme(app);
 
+    // A first start stores a new install identifier: the disk can wait until the window is seen.
+    services.preferences->holdWrites();
     Session session(teacherSessionConfig(buildSettings()), *services.preferences, *services.secrets);
     // Before the window: without a stored academy this finishes at once and the gate builds the
     // academy-code screen straight away; otherwise the gate shows its progress indicator until the
@@ -58,7 +61,10 @@ int appMain(QApplication& app, const QStringList& arguments) {
     TeacherApp window(session, Updater::instance(), Desktop::instance());
     Desktop::instance().init(&window, arguments.contains(QStringLiteral("--background")));
     if (instance) Desktop::instance().followOtherStarts(*instance);
-    afterFirstFrame(&window, &window, [] { Updater::instance().start(); });
+    afterFirstFrame(&window, &window, [&services] {
+        services.preferences->releaseWrites();
+        Updater::instance().start();
+    });
     return app.exec();
 }
 

@@ -50,6 +50,42 @@ TEST(SettingsPreferences, StoringTheStoredValueLeavesTheFileAlone) {
     EXPECT_EQ(SettingsPreferences(path).read(QStringLiteral("tlv_install")), QStringLiteral("win-ffffffff"));
 }
 
+TEST(SettingsPreferences, HeldChangesReachTheFileTogetherOnRelease) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prefs.ini"));
+    ASSERT_TRUE(SettingsPreferences(path).write(QStringLiteral("tlv_academy"), QStringLiteral("old")));
+    const ino_t before = fileIdentity(path);
+
+    SettingsPreferences preferences(path);
+    preferences.holdWrites();
+    EXPECT_TRUE(preferences.write(QStringLiteral("tlv_install"), QStringLiteral("win-0a1b2c3d")));
+    EXPECT_TRUE(preferences.remove(QStringLiteral("tlv_academy")));
+    // The holder reads its own changes; the file has none of them yet.
+    EXPECT_EQ(preferences.read(QStringLiteral("tlv_install")), QStringLiteral("win-0a1b2c3d"));
+    EXPECT_FALSE(preferences.read(QStringLiteral("tlv_academy")).has_value());
+    EXPECT_EQ(fileIdentity(path), before);
+    EXPECT_EQ(SettingsPreferences(path).read(QStringLiteral("tlv_academy")), QStringLiteral("old"));
+
+    preferences.releaseWrites();
+    EXPECT_EQ(SettingsPreferences(path).read(QStringLiteral("tlv_install")), QStringLiteral("win-0a1b2c3d"));
+    EXPECT_FALSE(SettingsPreferences(path).read(QStringLiteral("tlv_academy")).has_value());
+
+    // Released, writes go straight to the file again.
+    EXPECT_TRUE(preferences.write(QStringLiteral("tlv_academy"), QStringLiteral("new")));
+    EXPECT_EQ(SettingsPreferences(path).read(QStringLiteral("tlv_academy")), QStringLiteral("new"));
+}
+
+TEST(SettingsPreferences, WhatIsStillHeldIsStoredAtTheEnd) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prefs.ini"));
+    {
+        SettingsPreferences preferences(path);
+        preferences.holdWrites();
+        EXPECT_TRUE(preferences.write(QStringLiteral("tlv_install"), QStringLiteral("win-0a1b2c3d")));
+    }
+    EXPECT_EQ(SettingsPreferences(path).read(QStringLiteral("tlv_install")), QStringLiteral("win-0a1b2c3d"));
+}
+
 TEST(SettingsPreferences, ReportsAFileThatCannotBeWritten) {
     QTemporaryDir dir;
     SettingsPreferences preferences(dir.filePath(QStringLiteral("missing-folder/and/more/prefs.ini")));
