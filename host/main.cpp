@@ -14,6 +14,8 @@
 #include "platform/settings_preferences.h"
 #include "platform/url_launcher.h"
 
+#include <functional>
+
 #include <QApplication>
 
 #ifdef _WIN32
@@ -41,7 +43,7 @@ int main(int argc, char** argv) {
     // Before Qt, which initialises OLE on this thread for drag and drop; released after it.
     const tlv::win::ComApartment comApartment;
 #else
-    // Alongside the application object's start; the first screen's text waits for it below.
+    // Alongside the application object's start and the app's own; the app waits before its first font.
     tlv::FontConfigWarmUp fontConfig;
 #endif
     QApplication app(argc, argv);
@@ -84,9 +86,14 @@ int main(int argc, char** argv) {
     tlv::call::MediaModuleClient roomClient(
         QApplication::applicationDirPath() + QStringLiteral("/" TLV_MEDIA_MODULE_FILE), devices);
 
+#ifdef _WIN32
+    std::function<void()> awaitFontSetUp;
+#else
+    std::function<void()> awaitFontSetUp = [&fontConfig] { fontConfig.wait(); };
+#endif
     tlv::registerPlatformServices({&preferences, &secrets, &urls, notifier, &startAtLogin, &installerTrust,
                                    tlv::installedProductVersion(), marker, instanceKey, &roomClient,
-                                   &screenSources});
+                                   &screenSources, awaitFontSetUp});
 
 #ifdef _WIN32
     tlv::ThemeEventFilter themeFilter;
@@ -101,9 +108,6 @@ int main(int argc, char** argv) {
 #endif
     tlv::reportFirstFrameWhenAsked(app);
     tlv::countEventsWhenAsked(app);
-#ifndef _WIN32
-    fontConfig.wait();
-#endif
     // The module gets the arguments without the program's name.
     return tlv::tutor::appMain(app, arguments);
 }

@@ -49,6 +49,7 @@ int appMain(QApplication& app, const QStringList& arguments) {
         if (!instance->claim(arguments)) return 0;
     }
     Api::setAppId(kAppId);
+    if (services.awaitFontSetUp) services.awaitFontSetUp();
     TLV::applyTheme(app);
 
     // A first start stores a new install identifier: the disk can wait until the window is seen.

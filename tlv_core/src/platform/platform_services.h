@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 namespace tlv::call {
@@ -33,6 +35,9 @@ struct PlatformServices {
     // The class's audio and video; none: the class room shows no video.
     call::RoomClient* roomClient = nullptr;
     call::ScreenSources* screenSources = nullptr;
+    // Returns once the system's font set-up is done; none: there is nothing to wait for. A host that
+    // loads it in the background while the app starts has the app wait here before its first font.
+    std::function<void()> awaitFontSetUp{};
 };
 
 void registerPlatformServices(const PlatformServices& services);
