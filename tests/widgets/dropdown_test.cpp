@@ -80,5 +80,20 @@ TEST(Dropdown, ChoosesLikeAComboBox) {
     EXPECT_EQ(dropdown.currentText(), QStringLiteral("C"));
 }
 
+TEST(Dropdown, ItsListHasRoomyRowsInARoundedBox) {
+    Dropdown dropdown;
+    dropdown.addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    test::showAt(dropdown, {200, dropdown.sizeHint().height()});
+    dropdown.showPopup();
+    test::settle();
+    // The dropdown's own sheet reaches its popup: rows padded 8 px above and below the text, the
+    // list inset 6 px inside a 1 px border.
+    QAbstractItemView* list = dropdown.view();
+    EXPECT_GE(list->sizeHintForRow(0), list->fontMetrics().height() + 16);
+    EXPECT_EQ(list->visualRect(list->model()->index(0, 0)).left(), 0);
+    EXPECT_GE(list->viewport()->geometry().left(), 7);
+    dropdown.hidePopup();
+}
+
 }  // namespace
 }  // namespace tlv
