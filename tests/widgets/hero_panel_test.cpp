@@ -85,9 +85,12 @@ TEST(HeroPanel, ShadowFollowsThePanel) {
     EXPECT_TRUE(shadow->geometry().contains(p.hero->geometry()));
     EXPECT_EQ(shadow->geometry().bottom(), p.hero->geometry().bottom() + 46);
 
+    // It goes with the panel to a new parent (the old one may be freed and its memory reused, so the
+    // new one is known by its parent, not its address).
     QWidget other;
     p.hero->setParent(&other);
-    EXPECT_NE(p.hero->shadow(), shadow);
+    ASSERT_TRUE(p.hero->shadow());
+    EXPECT_EQ(p.hero->shadow()->parentWidget(), &other);
     EXPECT_EQ(p.page.findChild<QWidget*>(QStringLiteral("heroShadow")), nullptr);
     delete p.hero;
     EXPECT_EQ(other.findChild<QWidget*>(QStringLiteral("heroShadow")), nullptr);
