@@ -2,6 +2,7 @@
 // session, preferences and credential store, so that the app then starts signed in.
 // Usage: TLV_DEMO_ACADEMY=<origin> idle_sign_in CODE EMAIL PASSWORD
 #include "build_settings.h"
+#include "net/qt_network.h"
 #include "platform/keychain_secure_store.h"
 #include "platform/settings_preferences.h"
 #include "session.h"
@@ -15,6 +16,8 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const auto network = tlv::net::makeQtNetwork();
+    tlv::net::registerNetwork(network.get());
     // Where the app keeps its preferences.
     QCoreApplication::setOrganizationName(QStringLiteral("Tilavo"));
     QCoreApplication::setApplicationName(QStringLiteral("Tilavo Teacher"));

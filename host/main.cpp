@@ -7,6 +7,7 @@
 #include "build_settings.h"
 #include "call/media_module.h"
 #include "call/screen_sources.h"
+#include "net/network_module.h"
 #include "platform/installed_version.h"
 #include "platform/installer_trust.h"
 #include "platform/keychain_secure_store.h"
@@ -47,6 +48,10 @@ int main(int argc, char** argv) {
     tlv::FontConfigWarmUp fontConfig;
 #endif
     QApplication app(argc, argv);
+    // Loaded on first use: by the first request, or to listen for later starts once the window is on screen.
+    tlv::net::NetworkModuleClient network(QApplication::applicationDirPath() +
+                                          QStringLiteral("/" TLV_NETWORK_MODULE_FILE));
+    tlv::net::registerNetwork(&network);
     QApplication::setOrganizationName(QStringLiteral("Tilavo"));
     QApplication::setApplicationName(QStringLiteral("Tilavo Teacher"));
 

@@ -62,8 +62,10 @@ int appMain(QApplication& app, const QStringList& arguments) {
     TeacherApp window(session, Updater::instance(), Desktop::instance());
     Desktop::instance().init(&window, arguments.contains(QStringLiteral("--background")));
     if (instance) Desktop::instance().followOtherStarts(*instance);
-    afterFirstFrame(&window, &window, [&services] {
+    afterFirstFrame(&window, &window, [&services, &instance] {
         services.preferences->releaseWrites();
+        // Later starts wait for this; the network is loaded for it, not before the first frame.
+        if (instance) instance->listen();
         Updater::instance().start();
     });
     return app.exec();

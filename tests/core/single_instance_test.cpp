@@ -6,10 +6,12 @@
 #include "start_lock.h"
 #include "wait.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@ TEST(SingleInstance, ALaterStartHandsItsArgumentsToTheRunningCopy) {
     QObject::connect(&running, &SingleInstance::otherStart,
                      [&received](const QStringList& arguments) { received << arguments; });
     ASSERT_TRUE(running.claim({}));
+    ASSERT_TRUE(running.listen());
 
     SingleInstance later(QStringLiteral("tlv-test"), folder.path());
     EXPECT_FALSE(later.claim({QStringLiteral("--background"), QStringLiteral("ünïcode \"quoted\"\nline")}));
@@ -37,6 +40,29 @@ TEST(SingleInstance, ALaterStartHandsItsArgumentsToTheRunningCopy) {
     EXPECT_TRUE(other.claim({}));
 }
 
+// The running copy holds its lock until it ends; a later start that finds it held but never gets
+// an answer goes on by itself once the limit has passed.
+TEST(SingleInstance, TheRunningCopyHoldsItsLockUntilItEnds) {
+    QTemporaryDir folder;
+    const QString lockPath = folder.filePath(QStringLiteral("tlv-test.lock"));
+    {
+        SingleInstance running(QStringLiteral("tlv-test"), folder.path());
+        ASSERT_TRUE(running.claim({}));
+        const StartLock probe(lockPath, 0ms);
+        EXPECT_FALSE(probe.held());
+        EXPECT_TRUE(probe.busy());
+
+        SingleInstance later(QStringLiteral("tlv-test"), folder.path());
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_TRUE(later.claim({}, 200ms)) << "nobody listens: it goes on";
+        EXPECT_GE(waited.elapsed(), 150);
+    }
+    const StartLock free(lockPath, 0ms);
+    EXPECT_TRUE(free.held());
+    EXPECT_FALSE(free.busy());
+}
+
 TEST(StartLock, OneHolderAtATimeAndFreeOnceReleased) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("start.lock"));
@@ -45,10 +71,13 @@ TEST(StartLock, OneHolderAtATimeAndFreeOnceReleased) {
         EXPECT_TRUE(first.held());
         const StartLock second(path, 30ms);
         EXPECT_FALSE(second.held());
+        EXPECT_TRUE(second.busy());
     }
     const StartLock later(path, 0ms);
     EXPECT_TRUE(later.held());
-    EXPECT_FALSE(StartLock(folder.filePath(QStringLiteral("no/such/folder/start.lock")), 0ms).held());
+    const StartLock unusable(folder.filePath(QStringLiteral("no/such/folder/start.lock")), 0ms);
+    EXPECT_FALSE(unusable.held());
+    EXPECT_FALSE(unusable.busy());
 }
 
 TEST(SingleInstance, ASocketLeftByACrashedCopyIsTakenOver) {
@@ -59,6 +88,7 @@ TEST(SingleInstance, ASocketLeftByACrashedCopyIsTakenOver) {
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     }
     ASSERT_TRUE(first.claim({}));
+    ASSERT_TRUE(first.listen());
     SingleInstance later(QStringLiteral("tlv-test"), folder.path());
     EXPECT_FALSE(later.claim({}));
 }
@@ -69,6 +99,7 @@ TEST(SingleInstance, GarbageFromALocalClientIsIgnored) {
     int starts = 0;
     QObject::connect(&running, &SingleInstance::otherStart, [&starts](const QStringList&) { ++starts; });
     ASSERT_TRUE(running.claim({}));
+    ASSERT_TRUE(running.listen());
     for (const QByteArray& message :
          {QByteArray("not json\n"), QByteArray("{\"a\":1}\n"),
           QByteArray(SingleInstance::kMaxMessageBytes + 10, '['), QByteArray(200, '[') + "\n"}) {
@@ -87,12 +118,13 @@ TEST(SingleInstance, GarbageFromALocalClientIsIgnored) {
 }
 
 // The real program started a second time hands over and ends; the first window comes forward, but
-// not for a start in the background.
+// not for a start in the background. A copy still starting (not listening yet) is waited for.
 TEST(SingleInstance, ASecondProgramEndsAndBringsTheWindowForward) {
     QTemporaryDir runtime;
     QTemporaryDir home;
     SingleInstance running(QStringLiteral("tilavo-teacher"), runtime.path());
     ASSERT_TRUE(running.claim({}));
+    QTimer::singleShot(500ms, &running, [&running] { EXPECT_TRUE(running.listen()); });
     MemoryPreferences preferences;
     Desktop desktop(Desktop::Services{&preferences, nullptr, nullptr, true, [] {}});
     QWidget window;

@@ -41,13 +41,15 @@ QStringList loadedUntilFirstFrame() {
     return files;
 }
 
-TEST(Startup, TheFirstFrameLoadsNothingOfTheClassVideo) {
+TEST(Startup, TheFirstFrameLoadsNothingOfTheClassVideoOrTheNetwork) {
     const QStringList files = loadedUntilFirstFrame();
     ASSERT_TRUE(files.contains(QStringLiteral("libapp.so"))) << files.join(u' ').toStdString();
     for (const QString& file : files) {
         EXPECT_FALSE(file.contains(QLatin1String("gst"))) << file.toStdString();
         EXPECT_FALSE(file.contains(QLatin1String("tlv_media"))) << file.toStdString();
         EXPECT_FALSE(file.contains(QLatin1String("WebSockets"))) << file.toStdString();
+        EXPECT_FALSE(file.contains(QLatin1String("Qt6Network"))) << file.toStdString();
+        EXPECT_FALSE(file.contains(QLatin1String("tlv_net"))) << file.toStdString();
     }
 }
 

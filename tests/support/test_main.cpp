@@ -1,4 +1,5 @@
 // One Qt application for the whole test run, themed as the app is; tests drive its event loop.
+#include "net/qt_network.h"
 #include "theme.h"
 
 #include <QApplication>
@@ -21,6 +22,9 @@ void quietOffscreenNoise(QtMsgType type, const QMessageLogContext& context, cons
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The network module, linked in rather than loaded on first use.
+    const auto network = tlv::net::makeQtNetwork();
+    tlv::net::registerNetwork(network.get());
     // Caches and settings that code finds by itself stay out of the user's own folders.
     QStandardPaths::setTestModeEnabled(true);
     tlv::TLV::applyTheme(app);

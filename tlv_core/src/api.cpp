@@ -1,12 +1,10 @@
 #include "api.h"
 
+#include "net/http_client.h"
 #include "origin.h"
 
 #include <memory>
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QStringDecoder>
 #include <QTimer>
@@ -19,22 +17,10 @@ QString& appIdStorage() {
     return appId;
 }
 
-// Network-layer failures (refused, reset, time-out, TLS, cancelled): no usable answer arrived, even
-// when a status line had been read. Other error codes only restate the HTTP status.
-bool isTransportError(QNetworkReply::NetworkError error) {
-    return int(error) >= 1 && int(error) <= 99;
-}
-
-std::optional<int> answeredStatus(QNetworkReply* reply) {
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || isTransportError(reply->error())) return std::nullopt;
-    return status.toInt();
-}
-
-ApiResult resultOf(QNetworkReply* reply) {
-    const auto status = answeredStatus(reply);
+ApiResult resultOf(net::HttpReply* reply) {
+    const auto status = reply->status();
     if (!status) return {};
-    const auto text = decodeBody(reply->readAll(), reply->rawHeader("Content-Type"));
+    const auto text = decodeBody(reply->readAll(), reply->header("Content-Type"));
     if (!text) return {};
     if (text->isEmpty()) return {*status, nullptr};
     const QByteArray utf8 = text->toUtf8();
@@ -52,7 +38,7 @@ Api::Api(QString base, std::optional<QString> token, Limits limits, QObject* par
       _base(std::move(base)),
       _token(std::move(token)),
       _limits(limits),
-      _client(new QNetworkAccessManager(this)) {}
+      _client(new net::HttpClient(this)) {}
 
 Api::~Api() = default;
 
@@ -81,50 +67,44 @@ Api::Target Api::targetFor(const QString& path) const {
     return target;
 }
 
-QNetworkRequest Api::requestFor(const QString& path) const {
+net::HttpRequest Api::requestFor(const QByteArray& method, const QString& path) const {
     const Target target = targetFor(path);
-    QNetworkRequest request(target.url);
+    net::HttpRequest request;
+    request.method = method;
+    request.url = target.url;
     // One request per call: a redirect is an answer like any other. Followed, it would carry every
     // header, the session token included, to wherever the answer points.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setRawHeader("Accept", "application/json");
-    request.setRawHeader("Content-Type", "application/json");
-    request.setRawHeader("X-TLV-App", appId().toUtf8());
+    request.followRedirects = false;
+    request.headers = {{"Accept", "application/json"},
+                       {"Content-Type", "application/json"},
+                       {"X-TLV-App", appId().toUtf8()}};
     // A full URL elsewhere (a document host, say) never receives the academy's session token.
     // The origin is read from the very URL that is requested, parsed the same tolerant way.
     const auto academyOrigin = webOrigin(_base);
     if (_token && academyOrigin && webOrigin(urlFor(path)) == academyOrigin)
-        request.setRawHeader("X-Session-Token", _token->toUtf8());
-    if (!target.hostHeader.isEmpty()) request.setRawHeader("Host", target.hostHeader);
-    // The token header is the only credential: no cookies in either direction.
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+        request.headers.append({"X-Session-Token", _token->toUtf8()});
+    if (!target.hostHeader.isEmpty()) request.headers.append({"Host", target.hostHeader});
+    // The token header is the only credential: the network never keeps or sends cookies.
     return request;
 }
 
-QNetworkReply* Api::start(const QByteArray& method, const QNetworkRequest& request,
-                          const QByteArray& payload) {
-    if (method == "GET") return _client->get(request);
-    if (method == "DELETE") return _client->deleteResource(request);
-    return _client->sendCustomRequest(request, method, payload);
-}
-
-void Api::watchHead(QNetworkReply* reply, std::chrono::milliseconds limit) {
+void Api::watchHead(net::HttpReply* reply, std::chrono::milliseconds limit) {
     auto* timer = new QTimer(reply);
     timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort);
+    connect(timer, &QTimer::timeout, reply, &net::HttpReply::abort);
     // The limit covers the status line and headers only; a slow body is waited for.
-    connect(reply, &QNetworkReply::metaDataChanged, timer, &QTimer::stop);
-    connect(reply, &QNetworkReply::finished, timer, &QTimer::stop);
+    connect(reply, &net::HttpReply::headReceived, timer, &QTimer::stop);
+    connect(reply, &net::HttpReply::finished, timer, &QTimer::stop);
     timer->start(limit);
 }
 
 void Api::send(const QByteArray& method, const QString& path, const std::optional<Json>& body, Done done) {
-    const QByteArray payload = body ? QByteArray::fromStdString(dumpJson(*body)) : QByteArray();
-    QNetworkReply* reply = start(method, requestFor(path), payload);
+    net::HttpRequest request = requestFor(method, path);
+    if (body) request.body = QByteArray::fromStdString(dumpJson(*body));
+    net::HttpReply* reply = _client->send(request);
     watchHead(reply, _limits.head);
     const bool watchesSignOut = hasToken() && !path.startsWith(QLatin1String("/_allauth/"));
-    connect(reply, &QNetworkReply::finished, this, [this, reply, done = std::move(done), watchesSignOut] {
+    connect(reply, &net::HttpReply::finished, this, [this, reply, done = std::move(done), watchesSignOut] {
         reply->deleteLater();
         const ApiResult result = resultOf(reply);
         const QPointer<Api> self(this);
@@ -151,11 +131,11 @@ void Api::del(const QString& path, const QObject* receiver, std::function<void(c
 void Api::download(const QString& path, const QObject* receiver,
                    std::function<void(const std::optional<QByteArray>&)> done,
                    std::optional<qint64> maxBytes) {
-    QNetworkReply* reply = start("GET", requestFor(path), {});
+    net::HttpReply* reply = _client->send(requestFor("GET", path));
     watchHead(reply, _limits.downloadHead);
     auto tooLarge = std::make_shared<bool>(false);
     if (maxBytes) {
-        connect(reply, &QNetworkReply::downloadProgress, reply,
+        connect(reply, &net::HttpReply::progress, reply,
                 [reply, tooLarge, max = *maxBytes](qint64 received, qint64 total) {
                     if (received > max || total > max) {
                         *tooLarge = true;
@@ -163,10 +143,10 @@ void Api::download(const QString& path, const QObject* receiver,
                     }
                 });
     }
-    connect(reply, &QNetworkReply::finished, this,
+    connect(reply, &net::HttpReply::finished, this,
             [reply, tooLarge, done = Downloaded(receiver, std::move(done))] {
                 reply->deleteLater();
-                const auto status = answeredStatus(reply);
+                const auto status = reply->status();
                 if (status == 200 && !*tooLarge)
                     done(reply->readAll());
                 else

@@ -13,11 +13,13 @@
 #include <QString>
 #include <QUrl>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-class QNetworkRequest;
-
 namespace tlv {
+
+namespace net {
+class HttpClient;
+class HttpReply;
+struct HttpRequest;
+}  // namespace net
 
 // The client of one academy origin and session token. Every request completes on the UI thread
 // with an ApiResult (or the bytes of a download); nothing ever throws.
@@ -73,15 +75,14 @@ signals:
 private:
     void send(const QByteArray& method, const QString& path, const std::optional<Json>& body, Done done);
     QUrl urlFor(const QString& path) const;
-    QNetworkRequest requestFor(const QString& path) const;
-    QNetworkReply* start(const QByteArray& method, const QNetworkRequest& request, const QByteArray& payload);
-    void watchHead(QNetworkReply* reply, std::chrono::milliseconds limit);
+    net::HttpRequest requestFor(const QByteArray& method, const QString& path) const;
+    void watchHead(net::HttpReply* reply, std::chrono::milliseconds limit);
     bool hasToken() const { return _token.has_value(); }
 
     QString _base;
     std::optional<QString> _token;
     Limits _limits;
-    QNetworkAccessManager* _client;
+    net::HttpClient* _client;
 };
 
 // True when an answer body says that the session token is no longer accepted.

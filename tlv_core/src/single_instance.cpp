@@ -1,11 +1,13 @@
 #include "single_instance.h"
 
 #include "json.h"
+#include "net/network.h"
 #include "start_lock.h"
 
+#include <thread>
+
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
@@ -43,62 +45,65 @@ QString SingleInstance::serverName() const {
 
 bool SingleInstance::claim(const QStringList& arguments, std::chrono::milliseconds limit) {
     QDir().mkpath(_folder);
-    // Two starts at once (login and a click) must not both become the running copy.
-    const StartLock lock(QDir(_folder).filePath(_key + QStringLiteral(".lock")), limit);
-    if (!lock.held()) qCWarning(lcInstance) << "start-up lock not taken; going on";
-    if (handOver(arguments, limit)) return false;
-    if (!listen()) qCWarning(lcInstance) << "cannot listen for later starts; running without the check";
+    // Two starts at once (login and a click) must not both become the running copy: the first to
+    // take the lock is it, and holds the lock until it ends.
+    _lock = std::make_unique<StartLock>(QDir(_folder).filePath(_key + QStringLiteral(".lock")),
+                                        std::chrono::milliseconds::zero());
+    if (_lock->held()) return true;
+    if (_lock->busy()) {
+        // The running copy may still be starting: it listens once its window is on screen.
+        if (handOver(arguments, limit, /*untilListening=*/true)) return false;
+        qCWarning(lcInstance) << "the running copy did not answer; going on without the check";
+    } else {
+        qCWarning(lcInstance) << "start-up lock not taken; going on";
+        if (handOver(arguments, limit, /*untilListening=*/false)) return false;
+    }
+    _lock.reset();
     return true;
 }
 
-bool SingleInstance::handOver(const QStringList& arguments, std::chrono::milliseconds limit) {
-    QLocalSocket socket;
-    socket.connectToServer(serverName());
-    if (!socket.waitForConnected(int(limit.count()))) return false;
+bool SingleInstance::handOver(const QStringList& arguments, std::chrono::milliseconds limit,
+                              bool untilListening) {
     // One line of JSON: a list of the arguments as texts.
     Json list = Json::array();
     for (const QString& argument : arguments) list.push_back(toStdString(argument));
-    socket.write(QByteArray::fromStdString(dumpJson(list)) + '\n');
-    const bool sent = socket.waitForBytesWritten(int(limit.count()));
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(int(limit.count()));
-    if (!sent) qCWarning(lcInstance) << "the running copy did not take this start's arguments";
-    return true;
+    const QByteArray line = QByteArray::fromStdString(dumpJson(list));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (;;) {
+        const auto left =
+            std::max(std::chrono::milliseconds::zero(), limit - std::chrono::milliseconds(elapsed.elapsed()));
+        switch (net::network().sendLocally(serverName(), line, left)) {
+            case net::LocalSend::sent:
+                return true;
+            case net::LocalSend::notTaken:
+                qCWarning(lcInstance) << "the running copy did not take this start's arguments";
+                return true;
+            case net::LocalSend::notReached:
+                if (!untilListening || left <= kHandOverRetry) return false;
+                std::this_thread::sleep_for(kHandOverRetry);
+        }
+    }
 }
 
 bool SingleInstance::listen() {
-    _server = new QLocalServer(this);
-    _server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!_server->listen(serverName())) {
-        // A socket file left by a copy that crashed: nobody answered on it, so it can go.
-        if (_server->serverError() != QAbstractSocket::AddressInUseError) return false;
-        QLocalServer::removeServer(serverName());
-        if (!_server->listen(serverName())) return false;
+    if (_listener) return true;
+    _listener = net::network().listenLocally(serverName(), kMaxMessageBytes, this);
+    if (!_listener) {
+        qCWarning(lcInstance) << "cannot listen for later starts; running without the check";
+        return false;
     }
-    connect(_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = _server->nextPendingConnection()) receive(socket);
-    });
+    connect(_listener, &net::LocalListener::lineReceived, this, &SingleInstance::receive);
     return true;
 }
 
-void SingleInstance::receive(QLocalSocket* socket) {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    auto read = [this, socket] {
-        if (!socket->canReadLine()) {
-            if (socket->bytesAvailable() > kMaxMessageBytes) socket->abort();
-            return;  // more to come
-        }
-        const QByteArray line = socket->readLine(kMaxMessageBytes);
-        socket->disconnectFromServer();
-        QStringList arguments;
-        const auto list = parseJson(line.toStdString());
-        if (!list || !list->is_array()) return;
-        for (const Json& argument : *list)
-            if (argument.is_string()) arguments << toQString(argument.get<std::string>());
-        emit otherStart(arguments);
-    };
-    connect(socket, &QLocalSocket::readyRead, this, read);
-    if (socket->bytesAvailable() > 0) read();
+void SingleInstance::receive(const QByteArray& line) {
+    const auto list = parseJson(line.toStdString());
+    if (!list || !list->is_array()) return;
+    QStringList arguments;
+    for (const Json& argument : *list)
+        if (argument.is_string()) arguments << toQString(argument.get<std::string>());
+    emit otherStart(arguments);
 }
 
 }  // namespace tlv

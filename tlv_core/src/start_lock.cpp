@@ -17,7 +17,9 @@ namespace tlv {
 #ifdef Q_OS_WIN
 
 StartLock::StartLock(const QString& path, std::chrono::milliseconds limit)
-    : _lock(path), _held(_lock.tryLock(int(limit.count()))) {}
+    : _lock(path), _held(_lock.tryLock(int(limit.count()))) {
+    _busy = !_held && _lock.error() == QLockFile::LockFailedError;
+}
 
 StartLock::~StartLock() = default;
 
@@ -36,7 +38,9 @@ StartLock::StartLock(const QString& path, std::chrono::milliseconds limit) {
     if (_fd < 0) return;
     const auto until = std::chrono::steady_clock::now() + limit;
     while (::flock(_fd, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= until) {
+        const int error = errno;
+        if ((error != EWOULDBLOCK && error != EINTR) || std::chrono::steady_clock::now() >= until) {
+            _busy = error == EWOULDBLOCK;
             ::close(_fd);
             _fd = -1;
             return;

@@ -23,6 +23,8 @@ public:
     StartLock& operator=(const StartLock&) = delete;
 
     bool held() const;
+    // Not held because another process holds it (not because the file could not be used).
+    bool busy() const { return _busy; }
 
 private:
 #ifdef Q_OS_WIN
@@ -31,6 +33,7 @@ private:
 #else
     int _fd = -1;
 #endif
+    bool _busy = false;
 };
 
 }  // namespace tlv

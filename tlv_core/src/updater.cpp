@@ -2,6 +2,7 @@
 
 #include "build_settings.h"
 #include "file_names.h"
+#include "net/http_client.h"
 #include "platform/installer_trust.h"
 #include "platform/platform_services.h"
 
@@ -12,8 +13,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -21,6 +20,9 @@
 
 namespace tlv {
 namespace {
+
+// As browsers do: the update host may move its files elsewhere, never from HTTPS to HTTP.
+constexpr bool kFollowRedirects = true;
 
 std::array<long long, 3> versionNumbers(const QString& version) {
     const QString plain = version.left(version.indexOf(u'+') < 0 ? version.size() : version.indexOf(u'+'));
@@ -56,7 +58,7 @@ QString versionWithoutBuild(const QString& productVersion) {
 }
 
 Updater::Updater(Config config, QObject* parent)
-    : QObject(parent), _config(std::move(config)), _network(new QNetworkAccessManager(this)) {
+    : QObject(parent), _config(std::move(config)), _network(new net::HttpClient(this)) {
     connect(&_timer, &QTimer::timeout, this, &Updater::check);
     connect(&_progressTimer, &QTimer::timeout, this, &Updater::pollProgress);
     _stall.setSingleShot(true);
@@ -113,16 +115,15 @@ void Updater::start() {
 
 void Updater::check() {
     const qint64 now = _config.nowMs ? _config.nowMs() : QDateTime::currentMSecsSinceEpoch();
-    QNetworkRequest request(QUrl(_config.base + QStringLiteral("/latest.json?t=") + QString::number(now)));
-    QNetworkReply* reply = _network->get(request);
+    net::HttpReply* reply = _network->get(
+        QUrl(_config.base + QStringLiteral("/latest.json?t=") + QString::number(now)), kFollowRedirects);
     auto* limit = new QTimer(reply);
     limit->setSingleShot(true);
-    connect(limit, &QTimer::timeout, reply, &QNetworkReply::abort);
+    connect(limit, &QTimer::timeout, reply, &net::HttpReply::abort);
     limit->start(_config.manifestLimit);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+    connect(reply, &net::HttpReply::finished, this, [this, reply] {
         reply->deleteLater();
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (reply->error() == QNetworkReply::NoError && status.toInt() == 200) {
+        if (reply->succeeded() && reply->status() == 200) {
             const auto manifest = parseJson(reply->readAll().toStdString());
             if (manifest && manifest->is_object()) readManifest(*manifest);
         }
@@ -161,24 +162,25 @@ void Updater::install() {
 
     const QString url = _config.base + u'/' + QString::fromUtf8(QUrl::toPercentEncoding(*_installerFile));
     _announcedLength.reset();
-    QNetworkReply* reply = _network->get(QNetworkRequest(QUrl(url)));
+    net::HttpReply* reply = _network->get(QUrl(url), kFollowRedirects);
     _download = reply;
 
     // First the head, then every piece of the body must come within the limits.
     _stall.start(_config.downloadHeadLimit);
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+    connect(reply, &net::HttpReply::headReceived, this, [this, reply] {
         _stall.start(_config.stallLimit);
-        if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return reply->abort();
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid()) _announcedLength = length.toLongLong();
+        if (reply->status() != 200) return reply->abort();
+        bool known = false;
+        const qint64 length = reply->header("Content-Length").toLongLong(&known);
+        if (known) _announcedLength = length;
         _progressTimer.start(_config.progressPoll);
     });
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+    connect(reply, &net::HttpReply::readyRead, this, [this, reply] {
         _stall.start(_config.stallLimit);
         const QByteArray chunk = reply->readAll();
         if (_target.write(chunk) != chunk.size()) reply->abort();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { finishDownload(reply); });
+    connect(reply, &net::HttpReply::finished, this, [this, reply] { finishDownload(reply); });
 }
 
 void Updater::pollProgress() {
@@ -189,12 +191,11 @@ void Updater::pollProgress() {
     Q_EMIT changed();
 }
 
-void Updater::finishDownload(QNetworkReply* reply) {
+void Updater::finishDownload(net::HttpReply* reply) {
     reply->deleteLater();
     _progressTimer.stop();
     _stall.stop();
-    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
-    if (reply->error() != QNetworkReply::NoError || !answered) return fail();
+    if (!reply->succeeded() || reply->status() != 200) return fail();
     const QByteArray rest = reply->readAll();
     if (_target.write(rest) != rest.size()) return fail();
     _target.close();

@@ -13,10 +13,12 @@
 #include <QStringList>
 #include <QTimer>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace tlv {
+
+namespace net {
+class HttpClient;
+class HttpReply;
+}  // namespace net
 
 class FileHold;
 class InstallerTrust;
@@ -85,13 +87,13 @@ Q_SIGNALS:
 
 private:
     void readManifest(const Json& manifest);
-    void finishDownload(QNetworkReply* reply);
+    void finishDownload(net::HttpReply* reply);
     void pollProgress();
     void fail();
     void removeDownloadFolder();
 
     Config _config;
-    QNetworkAccessManager* _network;
+    net::HttpClient* _network;
     QString _appKey;
     QString _currentVersion;
     std::optional<QString> _availableVersion;
@@ -102,7 +104,7 @@ private:
     bool _installing = false;
     QTimer _timer;
     QTimer _progressTimer;
-    QPointer<QNetworkReply> _download;
+    QPointer<net::HttpReply> _download;
     QTimer _stall;
     QString _folder;  // made for one download, readable by this user only
     QFile _target;

@@ -21,6 +21,7 @@
 #include "messages/contact_tile.h"
 #include "messages/messages_page.h"
 #include "messages/thread.h"
+#include "net/qt_network.h"
 #include "platform/installer_trust.h"
 #include "platform/linux/xdg_autostart.h"
 #include "platform/memory_stores.h"
@@ -1031,6 +1032,8 @@ private:
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const auto network = net::makeQtNetwork();
+    net::registerNetwork(network.get());
     TLV::applyTheme(app);
     Api::setAppId(tutor::kAppId);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("tour");

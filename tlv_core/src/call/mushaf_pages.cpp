@@ -2,14 +2,13 @@
 
 #include "async.h"
 #include "build_settings.h"
+#include "net/http_client.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -67,7 +66,7 @@ std::optional<QList<Verse>> versesOf(const Json& answer) {
 }
 
 MushafPages::MushafPages(Config config, QObject* parent)
-    : QObject(parent), _config(std::move(config)), _network(new QNetworkAccessManager(this)) {}
+    : QObject(parent), _config(std::move(config)), _network(new net::HttpClient(this)) {}
 
 MushafPages::~MushafPages() = default;
 
@@ -128,26 +127,23 @@ void MushafPages::loadPage(int page, const QObject* receiver, Done done) {
         return finished(*verses);
     }
 
-    QNetworkRequest request(
-        QUrl(_config.origin + QStringLiteral("/api/v4/verses/by_page/%1").arg(page) +
-             QStringLiteral("?fields=text_uthmani,text_indopak&per_page=50&words=false")));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     ++_requests;
-    QNetworkReply* reply = _network->get(request);
+    net::HttpReply* reply =
+        _network->get(QUrl(_config.origin + QStringLiteral("/api/v4/verses/by_page/%1").arg(page) +
+                           QStringLiteral("?fields=text_uthmani,text_indopak&per_page=50&words=false")));
     // The limit is on silence, not on the whole answer: a slow line that keeps sending still gets
     // its page, a dead one gives up.
     auto* limit = new QTimer(reply);
     limit->setSingleShot(true);
-    connect(limit, &QTimer::timeout, reply, &QNetworkReply::abort);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64) {
+    connect(limit, &QTimer::timeout, reply, &net::HttpReply::abort);
+    connect(reply, &net::HttpReply::progress, reply, [reply, limit](qint64 received, qint64) {
         if (received > kMaxPageBytes) return reply->abort();
         limit->start();
     });
     limit->start(_config.silenceLimit);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, page, finished] {
+    connect(reply, &net::HttpReply::finished, this, [this, reply, page, finished] {
         reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status != 200) return finished(std::nullopt);
+        if (!reply->succeeded() || reply->status() != 200) return finished(std::nullopt);
         const QByteArray bytes = reply->readAll();
         const auto json = parseJson(bytes.toStdString());
         auto verses = json ? versesOf(*json) : std::nullopt;

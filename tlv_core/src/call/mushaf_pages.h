@@ -11,7 +11,9 @@
 #include <QObject>
 #include <QString>
 
-class QNetworkAccessManager;
+namespace tlv::net {
+class HttpClient;
+}  // namespace tlv::net
 
 namespace tlv::call {
 
@@ -71,7 +73,7 @@ private:
     void toDisk(int page, const QByteArray& answer);
 
     Config _config;
-    QNetworkAccessManager* _network;
+    net::HttpClient* _network;
     std::map<int, QList<Verse>> _memory;
     int _requests = 0;
 };

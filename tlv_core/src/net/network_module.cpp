@@ -1,0 +1,45 @@
+#include "net/network_module.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcNetworkModule, "tlv.network.module")
+
+namespace tlv::net {
+
+NetworkModuleClient::NetworkModuleClient(QString modulePath) : _module(std::move(modulePath)) {}
+
+// What it made is gone by now; the module stays loaded until the process ends.
+NetworkModuleClient::~NetworkModuleClient() = default;
+
+HttpPool* NetworkModuleClient::newPool(QObject* parent) {
+    return loaded().newPool(parent);
+}
+
+LocalListener* NetworkModuleClient::listenLocally(const QString& name, qsizetype maxLineBytes,
+                                                  QObject* parent) {
+    return loaded().listenLocally(name, maxLineBytes, parent);
+}
+
+LocalSend NetworkModuleClient::sendLocally(const QString& name, const QByteArray& line,
+                                           std::chrono::milliseconds limit) {
+    return loaded().sendLocally(name, line, limit);
+}
+
+Network& NetworkModuleClient::loaded() {
+    if (!_tried) {
+        _tried = true;
+        QString failure;
+        if (!_module.load()) {
+            failure = QStringLiteral("the network module could not be loaded: %1").arg(_module.errorString());
+        } else if (const auto create = reinterpret_cast<TlvCreateNetwork>(_module.resolve(kEntryPoint))) {
+            _network.reset(create());
+            if (!_network) failure = QStringLiteral("the network module made no network");
+        } else {
+            failure = QStringLiteral("the network module has no %1").arg(QLatin1String(kEntryPoint));
+        }
+        if (!_network) qCWarning(lcNetworkModule).noquote() << failure;
+    }
+    return _network ? *_network : unavailableNetwork();
+}
+
+}  // namespace tlv::net
