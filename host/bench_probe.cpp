@@ -1,6 +1,7 @@
 #include "bench_probe.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <optional>
 
@@ -78,8 +79,21 @@ std::optional<double> startSecondsSinceBoot() {
     }
 }
 
+// When the program was started by bench/exec_clock: the CLOCK_BOOTTIME nanoseconds it read just
+// before exec.
+std::optional<double> execSecondsSinceBoot() {
+    const char* value = std::getenv("TLV_BENCH_EXEC_NS");
+    if (!value) return std::nullopt;
+    try {
+        return static_cast<double>(std::stoll(value)) / 1e9;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 double millisecondsSinceStart() {
-    const auto start = startSecondsSinceBoot();
+    auto start = execSecondsSinceBoot();
+    if (!start) start = startSecondsSinceBoot();
     timespec now{};
     if (!start || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
     const double nowSeconds = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
