@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -91,6 +92,20 @@ TEST(SingleInstance, ASocketLeftByACrashedCopyIsTakenOver) {
     ASSERT_TRUE(first.listen());
     SingleInstance later(QStringLiteral("tlv-test"), folder.path());
     EXPECT_FALSE(later.claim({}));
+}
+
+// A copy that listens without holding the lock (one that could not use it) keeps its socket.
+TEST(SingleInstance, ASocketSomeoneListensOnIsNotTakenOver) {
+    QTemporaryDir folder;
+    SingleInstance first(QStringLiteral("tlv-test"), folder.path());
+    QLocalServer other;
+    ASSERT_TRUE(other.listen(first.serverName()));
+    ASSERT_TRUE(first.claim({}));
+    EXPECT_FALSE(first.listen());
+    QLocalSocket client;
+    client.connectToServer(first.serverName());
+    EXPECT_TRUE(client.waitForConnected(2000));
+    EXPECT_TRUE(other.waitForNewConnection(2000));
 }
 
 TEST(SingleInstance, GarbageFromALocalClientIsIgnored) {

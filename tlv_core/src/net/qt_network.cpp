@@ -16,6 +16,9 @@ bool isTransportError(QNetworkReply::NetworkError error) {
     return int(error) >= 1 && int(error) <= 99;
 }
 
+// How long a listener waits to learn whether a name it found taken is still in use.
+constexpr std::chrono::milliseconds kProbeLimit{500};
+
 class QtHttpReply : public HttpReply {
 public:
     QtHttpReply(QNetworkReply* reply, QObject* parent) : HttpReply(parent), _reply(reply) {
@@ -66,6 +69,13 @@ private:
     QNetworkAccessManager* _manager;
 };
 
+// Someone listens under `name` (a name nobody listens on is refused at once).
+bool answers(const QString& name) {
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    return probe.waitForConnected(int(kProbeLimit.count()));
+}
+
 class QtLocalListener : public LocalListener {
 public:
     QtLocalListener(qsizetype maxLineBytes, QObject* parent)
@@ -77,6 +87,9 @@ public:
     }
 
     bool listen(const QString& name) {
+        // Listening replaces a socket file of the same name (Qt renames its new socket over it), so
+        // one that still answers is left to its owner.
+        if (answers(name)) return false;
         if (_server->listen(name)) return true;
         // A socket file left by a process that died: nobody answers on it, so it can go.
         if (_server->serverError() != QAbstractSocket::AddressInUseError) return false;
