@@ -1,7 +1,5 @@
 #include "app_style.h"
 
-#include "theme.h"
-
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOption>
@@ -16,8 +14,6 @@ QPainterPath tipShape(const QRect& rect) {
 }
 
 }  // namespace
-
-AppStyle::AppStyle() = default;
 
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                              const QWidget* widget) const {

@@ -11,8 +11,6 @@ public:
     static constexpr qreal kTipRadius = 8;
     static constexpr int kTipPadding = 8;  // inside the panel's edge, round the text
 
-    AppStyle();
-
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
