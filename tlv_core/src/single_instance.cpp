@@ -58,7 +58,6 @@ bool SingleInstance::claim(const QStringList& arguments, std::chrono::millisecon
         qCWarning(lcInstance) << "start-up lock not taken; going on";
         if (handOver(arguments, limit, /*untilListening=*/false)) return false;
     }
-    _lock.reset();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "call/media_module.h"
 
+#include "module_entry.h"
+
 #include <QLoggingCategory>
 #include <QTimer>
 
@@ -60,13 +62,11 @@ std::unique_ptr<Room> MediaModuleClient::createRoom() {
 void MediaModuleClient::load() {
     if (_tried) return;
     _tried = true;
-    if (!_module.load()) {
-        _failure = QStringLiteral("the media module could not be loaded: %1").arg(_module.errorString());
-    } else if (const auto create = reinterpret_cast<TlvCreateRoomClient>(_module.resolve(kEntryPoint))) {
+    const QFunctionPointer entry =
+        moduleEntry(_module, kEntryPoint, QStringLiteral("the media module"), _failure);
+    if (const auto create = reinterpret_cast<TlvCreateRoomClient>(entry)) {
         _client.reset(create(&_devices));
         if (!_client) _failure = QStringLiteral("the media module made no room client");
-    } else {
-        _failure = QStringLiteral("the media module has no %1").arg(QLatin1String(kEntryPoint));
     }
     if (!_client) qCWarning(lcMediaModule).noquote() << _failure;
 }

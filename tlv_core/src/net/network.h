@@ -20,7 +20,7 @@ public:
     // A new pool of connections, owned by `parent`.
     virtual HttpPool* newPool(QObject* parent) = 0;
     // Listens under `name` (a socket file's path, or a pipe's name on Windows); a name left by a
-    // process that died is taken over. Nothing when it cannot listen.
+    // process that died is taken over, one that still answers is not. Nothing when it cannot listen.
     virtual LocalListener* listenLocally(const QString& name, qsizetype maxLineBytes, QObject* parent) = 0;
     // Sends one line (its end is added) to whoever listens under `name`, waiting at most `limit`.
     virtual LocalSend sendLocally(const QString& name, const QByteArray& line,

@@ -1,5 +1,7 @@
 #include "net/network_module.h"
 
+#include "module_entry.h"
+
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcNetworkModule, "tlv.network.module")
@@ -29,13 +31,11 @@ Network& NetworkModuleClient::loaded() {
     if (!_tried) {
         _tried = true;
         QString failure;
-        if (!_module.load()) {
-            failure = QStringLiteral("the network module could not be loaded: %1").arg(_module.errorString());
-        } else if (const auto create = reinterpret_cast<TlvCreateNetwork>(_module.resolve(kEntryPoint))) {
+        const QFunctionPointer entry =
+            moduleEntry(_module, kEntryPoint, QStringLiteral("the network module"), failure);
+        if (const auto create = reinterpret_cast<TlvCreateNetwork>(entry)) {
             _network.reset(create());
             if (!_network) failure = QStringLiteral("the network module made no network");
-        } else {
-            failure = QStringLiteral("the network module has no %1").arg(QLatin1String(kEntryPoint));
         }
         if (!_network) qCWarning(lcNetworkModule).noquote() << failure;
     }
