@@ -28,4 +28,5 @@ target_sources(tlv_core PRIVATE
   src/widgets/tag.cpp
   src/widgets/text_block.cpp
   src/widgets/text_area.cpp
+  src/widgets/thin_scroll_bar.cpp
 )

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
@@ -85,6 +86,18 @@ protected:
     std::unique_ptr<Session> session;
     std::unique_ptr<AuthGate> gate;
 };
+
+// The sheet engine costs the first frame several milliseconds: the first screen is drawn without it.
+TEST_F(SignInScreens, TheAcademyCodeScreenIsDrawnWithoutStyleSheets) {
+    ASSERT_NE(find<sign_in::AcademyCode>(), nullptr);
+    const QList<QWidget*> widgets = gate->findChildren<QWidget*>();
+    ASSERT_GT(widgets.size(), 10);
+    for (const QWidget* widget : widgets) {
+        EXPECT_TRUE(widget->styleSheet().isEmpty()) << widget->metaObject()->className();
+        EXPECT_STRNE(widget->style()->metaObject()->className(), "QStyleSheetStyle")
+            << widget->metaObject()->className();
+    }
+}
 
 TEST_F(SignInScreens, BlankAcademyCodeAsksForItWithoutARequest) {
     auto* form = find<sign_in::AcademyCode>();

@@ -2,9 +2,11 @@
 #include "pixels.h"
 #include "theme.h"
 #include "widgets/buttons.h"
+#include "widgets/field_frame.h"
 #include "widgets/scroll_area.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -80,6 +82,56 @@ TEST(Styles, AScrollAreaShowsWhatLiesBehindIt) {
     next->setMinimumHeight(600);
     test::showAt(ground, {300, 200});
     EXPECT_TRUE(test::sameColor(test::pixel(&ground, {100, 100}), colors::ink));
+}
+
+TEST(Styles, AThinScrollBarDrawsOnlyItsHandle) {
+    NavyGround ground;
+    auto* column = new QVBoxLayout(&ground);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* area = new QScrollArea;
+    auto* content = new QWidget;
+    content->setMinimumHeight(900);
+    area->setWidget(content);
+    styleScrollArea(area);
+    column->addWidget(area);
+    test::showAt(ground, {200, 200});
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    const QPoint origin = bar->mapTo(&ground, QPoint(0, 0));
+    // The handle: two pixels wide in the middle of the bar, from the top of its track.
+    EXPECT_TRUE(test::sameColor(test::pixel(&ground, origin + QPoint(4, 10)), colors::fieldLine));
+    EXPECT_TRUE(test::sameColor(test::pixel(&ground, origin + QPoint(1, 10)), colors::ink)) << "no track";
+    EXPECT_TRUE(test::sameColor(test::pixel(&ground, origin + QPoint(4, 100)), colors::ink))
+        << "below the handle";
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.maximum = bar->maximum();
+    option.pageStep = bar->pageStep();
+    EXPECT_TRUE(bar->style()
+                    ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar)
+                    .isEmpty())
+        << "no arrows";
+    // Scrolled to the end, the handle is at the foot of the track.
+    bar->setValue(bar->maximum());
+    test::showAt(ground, {200, 200});
+    EXPECT_TRUE(test::sameColor(test::pixel(&ground, origin + QPoint(4, 190)), colors::fieldLine));
+}
+
+TEST(Styles, AnEditorInAFieldFrameIsSeeThroughWithTheAppsHintAndPasswordCharacter) {
+    NavyGround ground;
+    auto* column = new QVBoxLayout(&ground);
+    auto* edit = new QLineEdit;
+    styleBareEditor(edit);
+    column->addWidget(edit);
+    test::showAt(ground, {300, 80});
+    EXPECT_TRUE(test::sameColor(test::pixel(&ground, edit->geometry().center()), colors::ink))
+        << "see-through";
+    EXPECT_TRUE(test::sameColor(test::pixel(&ground, edit->geometry().topLeft()), colors::ink)) << "no frame";
+    EXPECT_EQ(edit->sizeHint().height(), edit->fontMetrics().height() + 2) << "no frame or padding";
+    EXPECT_EQ(edit->palette().color(QPalette::PlaceholderText), colors::fieldHint);
+    EXPECT_EQ(edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit), 0x2022);
+    EXPECT_TRUE(edit->styleSheet().isEmpty());
 }
 
 TEST(AppStyle, TooltipsAreRoundedInkPanels) {

@@ -3,62 +3,24 @@
 namespace tlv::sheets {
 namespace {
 
+// The app's buttons' font (widgets/buttons.h), for the segment buttons drawn by a sheet.
 const QString kButtonFont =
     QStringLiteral("QPushButton { font-family: Manrope; font-size: 14px; font-weight: 700; }\n");
 
 const QString kPasswordCharacter = QStringLiteral("QLineEdit { lineedit-password-character: 8226; }\n");
 
-}  // namespace
-
-QString button(ButtonKind kind) {
-    switch (kind) {
-        case ButtonKind::filled:
-            return kButtonFont + QStringLiteral(R"(
-QPushButton[tlvKind="filled"] { border: none; border-radius: 25px; padding: 15px 22px; min-height: 20px;
-           background-color: #0F7C74; color: white; }
-QPushButton[tlvKind="filled"]:hover { background-color: #0D6F68; }
-QPushButton[tlvKind="filled"]:pressed { background-color: #0B5F59; }
-QPushButton[tlvKind="filled"]:disabled { background-color: #E3E7EF; color: #8C95AA; }
-QPushButton[tlvKind="filled"][tlvSize="small"] { padding: 9px 18px; min-height: 16px; border-radius: 18px; }
+// The thin scroll bar (widgets/thin_scroll_bar.h) for a list inside a sheet-styled widget.
+QString scrollBar() {
+    return QStringLiteral(R"(
+QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }
+QScrollBar::handle:vertical { background: #C5CDDD; border-radius: 3px; min-height: 32px; margin: 0 2px; }
+QScrollBar::handle:vertical:hover { background: #AAB4CC; }
+QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
+QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }
 )");
-        case ButtonKind::gold:
-            return kButtonFont + QStringLiteral(R"(
-QPushButton[tlvKind="gold"] { border: none; border-radius: 25px; padding: 15px 22px; min-height: 20px;
-           background-color: #E0B84C; color: #0F1B3D; }
-QPushButton[tlvKind="gold"]:hover { background-color: #D9AD3A; }
-QPushButton[tlvKind="gold"]:pressed { background-color: #C99E2E; }
-QPushButton[tlvKind="gold"]:disabled { background-color: #E3E7EF; color: #8C95AA; }
-)");
-        case ButtonKind::danger:
-            return kButtonFont + QStringLiteral(R"(
-QPushButton[tlvKind="danger"] { background-color: #991B1B; color: white; border: none; border-radius: 25px;
-           padding: 15px 22px; min-height: 20px; }
-QPushButton[tlvKind="danger"]:hover { background-color: #7F1616; }
-QPushButton[tlvKind="danger"]:disabled { background-color: #E3E7EF; color: #8C95AA; }
-)");
-        case ButtonKind::outlinedOnNavy:
-            return kButtonFont + QStringLiteral(R"(
-QPushButton[tlvKind="outlinedOnNavy"] { background-color: transparent; color: white; border: 1px solid #AAB4CC;
-           border-radius: 24px; padding: 14px 20px; min-height: 18px; }
-QPushButton[tlvKind="outlinedOnNavy"]:hover { background-color: #16264F; }
-)");
-        case ButtonKind::outlined:
-            return kButtonFont + QStringLiteral(R"(
-QPushButton[tlvKind="outlined"] { background-color: transparent; color: #0F1B3D; border: 1px solid #C5CDDD;
-           border-radius: 24px; padding: 14px 20px; min-height: 18px; }
-QPushButton[tlvKind="outlined"]:hover { background-color: #EEF1F6; }
-QPushButton[tlvKind="outlined"]:disabled { color: #8C95AA; border-color: #DFE4EF; }
-)");
-        case ButtonKind::text:
-            return kButtonFont + QStringLiteral(R"(
-QPushButton[tlvKind="text"] { background-color: transparent; color: #0F7C74; border: none; border-radius: 16px;
-           padding: 8px 12px; }
-QPushButton[tlvKind="text"]:hover { background-color: #E3F4F1; }
-QPushButton[tlvKind="text"]:disabled { color: #8C95AA; }
-)");
-    }
-    return kButtonFont;
 }
+
+}  // namespace
 
 QString segmentButton() {
     return kButtonFont + QStringLiteral(R"(
@@ -68,13 +30,6 @@ QPushButton[tlvKind="segment"]:checked { background-color: #E3F4F1; color: #0B5F
 QPushButton[tlvKind="segment"][tlvEdge="first"] { border-top-left-radius: 10px; border-bottom-left-radius: 10px; }
 QPushButton[tlvKind="segment"][tlvEdge="last"] { border-top-right-radius: 10px; border-bottom-right-radius: 10px; }
 )");
-}
-
-QString bareEditor() {
-    return kPasswordCharacter + QStringLiteral(R"(
-QLineEdit[tlvBare="true"], QPlainTextEdit[tlvBare="true"] { background: transparent; border: none; color: #0F1B3D;
-           selection-background-color: #0F7C74; selection-color: white; }
-)") + scrollBar();
 }
 
 QString smallLineEdit() {
@@ -118,24 +73,6 @@ QProgressBar { background-color: #DFE4EF; border: none; border-radius: 3px; max-
 QProgressBar::chunk { background-color: #0F7C74; border-radius: 3px; }
 QProgressBar[tlvKind="strip"] { background-color: #F0E0B0; border-radius: 0; max-height: 5px; }
 QProgressBar[tlvKind="strip"]::chunk { border-radius: 0; }
-)");
-}
-
-QString scrollBar(bool onNavy) {
-    if (onNavy)
-        return QStringLiteral(R"(
-QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }
-QScrollBar::handle:vertical { background: #24386B; border-radius: 3px; min-height: 24px; margin: 0; }
-QScrollBar::handle:vertical:hover { background: #3B4766; }
-QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
-QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }
-)");
-    return QStringLiteral(R"(
-QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }
-QScrollBar::handle:vertical { background: #C5CDDD; border-radius: 3px; min-height: 32px; margin: 0 2px; }
-QScrollBar::handle:vertical:hover { background: #AAB4CC; }
-QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
-QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }
 )");
 }
 

@@ -12,8 +12,11 @@ namespace tlv {
 
 // The palette; each colour's role is the same on every screen.
 namespace colors {
-inline const QColor teal{0x0F, 0x7C, 0x74};        // primary actions, focus, progress
-inline const QColor gold{0xE0, 0xB8, 0x4C};        // accent on navy, sign-in button
+inline const QColor teal{0x0F, 0x7C, 0x74};       // primary actions, focus, progress
+inline const QColor tealHover{0x0D, 0x6F, 0x68};  // a filled button under the pointer
+inline const QColor gold{0xE0, 0xB8, 0x4C};       // accent on navy, sign-in button
+inline const QColor goldHover{0xD9, 0xAD, 0x3A};
+inline const QColor goldPressed{0xC9, 0x9E, 0x2E};
 inline const QColor ink{0x0F, 0x1B, 0x3D};         // headings, main text, navy surfaces
 inline const QColor body{0x3B, 0x47, 0x66};        // subtitles, labels
 inline const QColor muted{0x5B, 0x66, 0x80};       // hints, secondary lines
@@ -21,6 +24,7 @@ inline const QColor line{0xDF, 0xE4, 0xEF};        // borders, dividers
 inline const QColor fieldLine{0xC5, 0xCD, 0xDD};   // input and outlined-button borders
 inline const QColor page{0xF4, 0xF6, 0xFB};        // page background
 inline const QColor error{0x99, 0x1B, 0x1B};       // error borders and texts
+inline const QColor errorHover{0x7F, 0x16, 0x16};  // an ending button under the pointer
 inline const QColor navyRaised{0x16, 0x26, 0x4F};  // selected entry, account block, mark box
 inline const QColor navyLine{0x24, 0x38, 0x6B};    // mark box border
 inline const QColor onNavyMuted{0xAA, 0xB4, 0xCC};
@@ -42,6 +46,7 @@ inline const QColor heroShadow{0x0F, 0x1B, 0x3D, 0x66};    // ink at 40 %
 inline const QColor dialogShadow{0x0F, 0x1B, 0x3D, 0x40};  // ink at 25 %
 inline const QColor goldHairline{0xE0, 0xB8, 0x4C, 0xB3};  // gold at 70 %
 inline const QColor focusRing{0x0F, 0x7C, 0x74, 0x5A};     // teal at 35 %
+inline const QColor fieldHint{0x0F, 0x1B, 0x3D, 0x80};     // ink at 50 %, a field's placeholder text
 inline const QColor coral{0xFF, 0x9C, 0x8A};               // the class clock once time is up
 inline const QColor orange{0xF5, 0xA5, 0x24};              // the class bar near the end
 inline const QColor lightAmber{0xF5, 0xC4, 0x6B};          // "5:00 left" on navy

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "sheets.h"
+#include "widgets/button_look.h"
 
 #include <QPushButton>
 
 namespace tlv {
 
-// A button of the app's `kind` (see ButtonKind), styled by its own sheet; "tlvKind" names the kind.
+// A button of the app's `kind` (see ButtonKind), drawn by AppStyle; "tlvKind" names the kind. Mark it
+// "tlvSize" "small" (a filled button) before it is shown for the compact one.
 QPushButton* makeButton(const QString& text, ButtonKind kind, QWidget* parent = nullptr);
 
 }  // namespace tlv

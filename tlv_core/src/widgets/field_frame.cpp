@@ -1,14 +1,17 @@
 #include "widgets/field_frame.h"
 
-#include "sheets.h"
 #include "theme.h"
 #include "widgets/text_block.h"
+#include "widgets/thin_scroll_bar.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -23,10 +26,19 @@ constexpr qreal kGapAround = 4;  // the outline stays open this far on each side
 }  // namespace
 
 void styleBareEditor(QWidget* editor) {
-    // See-through, no border, the app's text and selection colours.
+    // See-through, no border (AppStyle draws no panel or frame for it), the app's text and selection
+    // colours, a hint in half-strength ink, and the thin scroll bar when it scrolls.
     editor->setProperty("tlvBare", true);
-    editor->setStyleSheet(sheets::bareEditor());
+    QPalette palette = editor->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::PlaceholderText, colors::fieldHint);
+    editor->setPalette(palette);
     editor->setAutoFillBackground(false);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setFrame(false);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(editor)) {
+        area->setFrameShape(QFrame::NoFrame);
+        makeThinScrollBar(area->verticalScrollBar(), false);
+    }
 }
 
 FieldFrame::FieldFrame(QWidget* editor, const QString& label, int boxHeight, QWidget* parent)

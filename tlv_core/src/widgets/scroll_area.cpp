@@ -1,6 +1,6 @@
 #include "widgets/scroll_area.h"
 
-#include "sheets.h"
+#include "widgets/thin_scroll_bar.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -11,7 +11,7 @@ void styleScrollArea(QScrollArea* area, ScrollBarLook look) {
     area->setFrameShape(QFrame::NoFrame);
     area->viewport()->setAutoFillBackground(false);
     if (QWidget* content = area->widget()) content->setAutoFillBackground(false);
-    area->verticalScrollBar()->setStyleSheet(sheets::scrollBar(look == ScrollBarLook::navy));
+    makeThinScrollBar(area->verticalScrollBar(), look == ScrollBarLook::navy);
 }
 
 void setScrolledWidget(QScrollArea* area, QWidget* content) {
