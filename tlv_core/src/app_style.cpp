@@ -84,9 +84,7 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
     drawButtonShape(painter, option->rect, look);
     // The label keeps its place when the button is held down; no focus rectangle is drawn.
     QStyleOptionButton label(*button);
-    const int edgeX = look.paddingX + look.borderWidth;
-    const int edgeY = look.paddingY + look.borderWidth;
-    label.rect = option->rect.adjusted(edgeX, edgeY, -edgeX, -edgeY);
+    label.rect = buttonLabelRect(look, option->rect);
     label.state &= ~(State_Sunken | State_On);
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         label.palette.setColor(group, QPalette::ButtonText, look.text);

@@ -7,19 +7,6 @@ namespace {
 const QString kButtonFont =
     QStringLiteral("QPushButton { font-family: Manrope; font-size: 14px; font-weight: 700; }\n");
 
-const QString kPasswordCharacter = QStringLiteral("QLineEdit { lineedit-password-character: 8226; }\n");
-
-// The thin scroll bar (widgets/thin_scroll_bar.h) for a list inside a sheet-styled widget.
-QString scrollBar() {
-    return QStringLiteral(R"(
-QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }
-QScrollBar::handle:vertical { background: #C5CDDD; border-radius: 3px; min-height: 32px; margin: 0 2px; }
-QScrollBar::handle:vertical:hover { background: #AAB4CC; }
-QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
-QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }
-)");
-}
-
 }  // namespace
 
 QString segmentButton() {
@@ -33,7 +20,7 @@ QPushButton[tlvKind="segment"][tlvEdge="last"] { border-top-right-radius: 10px; 
 }
 
 QString smallLineEdit() {
-    return kPasswordCharacter + QStringLiteral(R"(
+    return QStringLiteral(R"(
 QLineEdit[tlvKind="small"] { background-color: white; color: #0F1B3D; border: 1px solid #C5CDDD;
            border-radius: 10px; padding: 6px 10px; font-size: 13px; }
 QLineEdit[tlvKind="small"]:focus { border: 2px solid #0F7C74; padding: 5px 9px; }
@@ -54,7 +41,7 @@ QComboBox[tlvKind="dropdown"] QAbstractItemView::item { padding: 8px 10px; borde
 QComboBox[tlvKind="dropdown"] QAbstractItemView::item:selected,
 QComboBox[tlvKind="dropdown"] QAbstractItemView::item:hover { background: #E3F4F1; color: #0B5F59; }
 QComboBoxPrivateContainer { background: transparent; border: none; }
-)") + scrollBar();
+)");
 }
 
 QString menu() {

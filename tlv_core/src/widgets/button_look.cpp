@@ -2,6 +2,9 @@
 
 #include "theme.h"
 
+#include <algorithm>
+
+#include <QMargins>
 #include <QVariant>
 #include <QWidget>
 
@@ -67,10 +70,24 @@ ButtonLook buttonLook(ButtonKind kind, bool small, ButtonState state) {
     return {};
 }
 
+namespace {
+
+// Between the button's edge and its label: the border and the padding.
+QMargins edges(const ButtonLook& look) {
+    const int x = look.paddingX + look.borderWidth;
+    const int y = look.paddingY + look.borderWidth;
+    return {x, y, x, y};
+}
+
+}  // namespace
+
 QSize buttonSize(const ButtonLook& look, QSize label) {
-    const int edgeX = look.paddingX + look.borderWidth;
-    const int edgeY = look.paddingY + look.borderWidth;
-    return {label.width() + 2 * edgeX, std::max(label.height(), look.minLabelHeight) + 2 * edgeY};
+    label.setHeight(std::max(label.height(), look.minLabelHeight));
+    return label.grownBy(edges(look));
+}
+
+QRect buttonLabelRect(const ButtonLook& look, const QRect& button) {
+    return button.marginsRemoved(edges(look));
 }
 
 const char* buttonKindName(ButtonKind kind) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QColor>
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -31,8 +32,10 @@ struct ButtonLook {
 
 // `small` is the compact filled button ("tlvSize" "small"); the other kinds have one size.
 ButtonLook buttonLook(ButtonKind kind, bool small, ButtonState state);
-// The button's size round a label (text and icon) of `label`.
+// The button's size round a label (text and icon) of `label`, and where the label lies in a button
+// drawn over `button`.
 QSize buttonSize(const ButtonLook& look, QSize label);
+QRect buttonLabelRect(const ButtonLook& look, const QRect& button);
 
 // What makeButton marks on a button: "tlvKind" names the kind, "tlvSize" "small" the compact one.
 const char* buttonKindName(ButtonKind kind);

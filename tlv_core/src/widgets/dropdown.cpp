@@ -3,9 +3,11 @@
 #include "icons.h"
 #include "sheets.h"
 #include "theme.h"
+#include "widgets/thin_scroll_bar.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
@@ -28,6 +30,7 @@ Dropdown::Dropdown(QWidget* parent) : QComboBox(parent) {
     ensurePolished();
     // The styled delegate lets the style sheet pad and round the popup's rows.
     setItemDelegate(new QStyledItemDelegate(this));
+    makeThinScrollBar(view()->verticalScrollBar(), false);
     // Rounded popup corners need a see-through popup window around the styled list.
     QWidget* popup = view()->window();
     popup->setWindowFlags(popup->windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
