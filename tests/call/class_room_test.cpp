@@ -11,6 +11,9 @@
 #include "widgets/tag.h"
 #include "widgets/text_block.h"
 
+#include <condition_variable>
+#include <mutex>
+
 #include <QPushButton>
 #include <QTest>
 
@@ -42,13 +45,21 @@ public:
     CallServer() {
         answerMeAsTeacher();
         routes().Get("/api/calls/9/", [this](const httplib::Request&, httplib::Response& r) {
-            std::lock_guard lock(_mutex);
+            std::unique_lock lock(_mutex);
             if (_record.is_null()) {
                 r.status = 404;
                 r.set_content(R"({"detail":"Not found."})", "application/json");
                 return;
             }
-            r.set_content(_record.dump(), "application/json");
+            // The record as it is now, answered when the test lets a held poll go.
+            const std::string record = _record.dump();
+            if (_holdNext) {
+                _holdNext = false;
+                _holding = true;
+                _released.wait_for(lock, 10s, [this] { return !_holding; });
+                _holding = false;
+            }
+            r.set_content(record, "application/json");
         });
         routes().Post(
             R"(/api/calls/9/(\w+)/)", [this](const httplib::Request& request, httplib::Response& r) {
@@ -80,6 +91,22 @@ public:
         std::lock_guard lock(_mutex);
         _refusal = std::move(detail);
     }
+    // The next poll reads the record and then waits for release() before answering.
+    void holdNextPoll() {
+        std::lock_guard lock(_mutex);
+        _holdNext = true;
+    }
+    bool holding() {
+        std::lock_guard lock(_mutex);
+        return _holding;
+    }
+    void release() {
+        {
+            std::lock_guard lock(_mutex);
+            _holding = false;
+        }
+        _released.notify_all();
+    }
     // Requests to a path, counted from the log.
     std::vector<Received> to(const std::string& path) const {
         std::vector<Received> found;
@@ -90,8 +117,11 @@ public:
 
 private:
     std::mutex _mutex;
+    std::condition_variable _released;
     Json _record;
     std::string _refusal;
+    bool _holdNext = false;
+    bool _holding = false;
 };
 
 class ClassRoom : public ::testing::Test {
@@ -163,10 +193,32 @@ TEST_F(ClassRoom, PollsInEveryStatusAndBeatsOnlyWhileLive) {
     server.set(callRecord("ended", 1800));
     clock.advance(3s);
     ASSERT_TRUE(test::waitFor([&] { return showsStatus("ended"); }));
-    const std::size_t before = polls();
+    // One poll on opening and one every 3 s of the 33 s since; they can reach the server out of
+    // order, so the count is waited for whole rather than taken at a moment.
+    ASSERT_TRUE(test::waitFor([&] { return polls() == 12; }));
     clock.advance(15s);
-    ASSERT_TRUE(test::waitFor([&] { return polls() == before + 5; }));
+    ASSERT_TRUE(test::waitFor([&] { return polls() == 17; }));
     EXPECT_EQ(server.to("/api/calls/9/heartbeat/").size(), 1u);
+}
+
+TEST_F(ClassRoom, ALateAnswerToAnEarlierPollDoesNotTurnTheClassBack) {
+    server.set(callRecord("ringing"));
+    open();
+    ASSERT_TRUE(test::waitFor([&] { return showsStatus("ringing"); }));
+
+    // This poll reads "ringing" and is kept waiting; the next one, on another connection, reads
+    // "live" and is answered first.
+    server.holdNextPoll();
+    clock.advance(ClassRoomPage::kPollEvery);
+    ASSERT_TRUE(test::waitFor([&] { return server.holding(); }));
+    server.set(callRecord("live", 60));
+    clock.advance(ClassRoomPage::kPollEvery);
+    ASSERT_TRUE(test::waitFor([&] { return showsStatus("live"); }));
+
+    server.release();
+    ASSERT_TRUE(test::waitFor([&] { return polls() == 3; }));
+    // The stale "ringing" arrives within milliseconds on this machine; the class stays live.
+    EXPECT_FALSE(test::waitFor([&] { return !showsStatus("live"); }, 1s));
 }
 
 TEST_F(ClassRoom, TheClockCountsBetweenRecordsAndFollowsTheServer) {

@@ -126,9 +126,10 @@ QString ClassRoomPage::status() const {
 void ClassRoomPage::load() {
     Api* api = _session.api();
     if (!api) return;
-    api->get(base(), this, [this](const ApiResult& result) {
-        if (result.ok()) return take(result.map());
-        if (result.status() == 404) {
+    const quint64 asked = ++_asked;
+    api->get(base(), this, [this, asked](const ApiResult& result) {
+        if (result.ok()) return takeAnswer(asked, result.map());
+        if (result.status() == 404 && asked > _applied) {
             _unavailable = kUnavailableText;
             refresh();
         }
@@ -136,6 +137,17 @@ void ClassRoomPage::load() {
 }
 
 void ClassRoomPage::take(const Json& record) {
+    _applied = _asked;
+    apply(record);
+}
+
+void ClassRoomPage::takeAnswer(quint64 asked, const Json& record) {
+    if (asked <= _applied) return;
+    _applied = asked;
+    apply(record);
+}
+
+void ClassRoomPage::apply(const Json& record) {
     const Json& video = member(record, "video");
     const QString state = textField(video, "state").value_or(QString());
     _record = record;
@@ -149,12 +161,13 @@ void ClassRoomPage::take(const Json& record) {
 void ClassRoomPage::act(const QString& action, const Json& body) {
     Api* api = _session.api();
     if (!api) return;
-    api->post(base() + action + u'/', body, this, [this](const ApiResult& result) {
+    const quint64 asked = ++_asked;
+    api->post(base() + action + u'/', body, this, [this, asked](const ApiResult& result) {
         if (!result.ok()) {
             showSnackBar(this, result.error());
             return;
         }
-        take(result.map());
+        takeAnswer(asked, result.map());
     });
 }
 

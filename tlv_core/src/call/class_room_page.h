@@ -47,7 +47,8 @@ public:
 
     // Asks for the call record (the poll).
     void load();
-    // Accepts a call record from a poll, an action's answer or the lesson log.
+    // Accepts a call record from the lesson log (or a test): it is the newest, so answers to polls
+    // and actions already on their way are dropped when they come.
     void take(const Json& record);
     // Posts a class action; its answer is taken, a failure shown in a message bar.
     void act(const QString& action, const Json& body = Json::object());
@@ -84,6 +85,11 @@ signals:
     void left();
 
 private:
+    // An answer to the request numbered `asked` (numbered as sent): taken unless a record from a
+    // later request, or from the lesson log, is already shown. Polls on separate connections can
+    // be answered out of order, and an older record must not replace a newer one.
+    void takeAnswer(quint64 asked, const Json& record);
+    void apply(const Json& record);
     void heartbeat();
     void tick();
     void refresh();
@@ -108,6 +114,8 @@ private:
     QString _unavailable;
     QString _shownStatus;
     bool _actionsShown = false;
+    quint64 _asked = 0;    // record requests sent
+    quint64 _applied = 0;  // the newest of them whose answer (or anything newer) is shown
 
     QStackedLayout* _screens;
     QWidget* _loading;
