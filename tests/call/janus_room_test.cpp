@@ -239,7 +239,9 @@ TEST_F(RoomClient, VideoStageShowsTheStudentsFrames) {
     const auto start = track->framesReceived();
     EXPECT_TRUE(test::waitFor([&] { return track->framesReceived() > start + 30; }, 20s));
     EXPECT_FALSE(stage->picture()->large()->grab().isNull());
-    ASSERT_NE(stage->picture()->small()->track(), nullptr);
+    // The teacher's own camera is published on its own time, which can come after the student's
+    // first frames.
+    ASSERT_TRUE(test::waitFor([&] { return stage->picture()->small()->track() != nullptr; }, 20s));
     EXPECT_TRUE(stage->picture()->small()->mirrored());
 }
 
