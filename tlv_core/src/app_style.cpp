@@ -3,6 +3,8 @@
 #include "widgets/button_look.h"
 #include "widgets/thin_scroll_bar.h"
 
+#include <optional>
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOption>
@@ -26,6 +28,13 @@ ButtonState buttonState(const QStyleOption& option) {
 
 ButtonLook lookOf(const QStyleOption& option, const QWidget* widget, ButtonKind kind) {
     return buttonLook(kind, isSmallButton(widget), buttonState(option));
+}
+
+// The look of a vertical bar the app made thin; nothing for any other scroll bar.
+std::optional<ThinScrollBarLook> thinVerticalBar(const QStyleOption* option, const QWidget* widget) {
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (!bar || bar->orientation != Qt::Vertical) return std::nullopt;
+    return thinScrollBarLookOf(widget);
 }
 
 bool isBareEditor(const QWidget* widget) {
@@ -93,10 +102,8 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
 
 void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                   QPainter* painter, const QWidget* widget) const {
-    const auto look = control == CC_ScrollBar ? thinScrollBarLookOf(widget) : std::nullopt;
-    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
-    if (!look || !bar || bar->orientation != Qt::Vertical)
-        return QProxyStyle::drawComplexControl(control, option, painter, widget);
+    const auto look = control == CC_ScrollBar ? thinVerticalBar(option, widget) : std::nullopt;
+    if (!look) return QProxyStyle::drawComplexControl(control, option, painter, widget);
 
     // The track is see-through: only the handle is drawn.
     const QRect slider = subControlRect(control, option, SC_ScrollBarSlider, widget);
@@ -116,11 +123,10 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
 
 QRect AppStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
                                SubControl subControl, const QWidget* widget) const {
-    const auto look = control == CC_ScrollBar ? thinScrollBarLookOf(widget) : std::nullopt;
-    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
-    if (!look || !bar || bar->orientation != Qt::Vertical)
-        return QProxyStyle::subControlRect(control, option, subControl, widget);
+    const auto look = control == CC_ScrollBar ? thinVerticalBar(option, widget) : std::nullopt;
+    if (!look) return QProxyStyle::subControlRect(control, option, subControl, widget);
 
+    const auto* bar = static_cast<const QStyleOptionSlider*>(option);
     const QRect track = thinScrollBarTrack(option->rect, *look);
     const QRect slider = thinScrollBarSlider(option->rect, *look, bar->minimum, bar->maximum, bar->pageStep,
                                              bar->sliderPosition);
@@ -146,9 +152,7 @@ QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption* option, 
     }
     // The least length a thin bar asks for: its least handle, with room round it.
     if (type == CT_ScrollBar) {
-        const auto look = thinScrollBarLookOf(widget);
-        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
-        if (look && bar && bar->orientation == Qt::Vertical)
+        if (const auto look = thinVerticalBar(option, widget))
             return {look->extent, look->minHandle + 2 * (look->extent + 2 * look->margin)};
     }
     // No frame or padding round a bare editor's text.
