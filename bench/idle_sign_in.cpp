@@ -1,12 +1,12 @@
 // For bench/idle: signs a teacher in at the demo academy the way the app does, through its own
 // session, preferences and credential store, so that the app then starts signed in.
 // Usage: TLV_DEMO_ACADEMY=<origin> idle_sign_in CODE EMAIL PASSWORD
-#include "build_settings.h"
+#include "academy/session.h"
+#include "academy/sign_in_result.h"
+#include "base/build_settings.h"
 #include "net/qt_network.h"
 #include "platform/keychain_secure_store.h"
 #include "platform/settings_preferences.h"
-#include "session.h"
-#include "sign_in_result.h"
 #include "teacher_session.h"
 
 #include <cstdio>

@@ -2,11 +2,11 @@
 // and their text layout at the Mushaf's width) and prints the median time per page.
 //
 // Usage: mushaf_layout [WIDTH]   (the page's width in pixels, default the class room's at 1280)
-#include "call/mushaf_page_view.h"
-#include "call/mushaf_pages.h"
+#include "base/numbers.h"
+#include "call/mushaf/mushaf_page_view.h"
+#include "call/mushaf/mushaf_pages.h"
 #include "demo_quran.h"
-#include "numbers.h"
-#include "theme.h"
+#include "style/theme.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,11 +3,11 @@
 // the app, is drawn). Runs inside with_janus.sh; the student is a child process of its own, so its
 // encoding is counted for neither side. Prints both figures as ratios of the app to the bare
 // pipeline.
-#include "call/frame_track.h"
-#include "call/janus_room.h"
-#include "call/janus_session.h"
-#include "call/room_rules.h"
-#include "call/video_view.h"
+#include "call/room/frame_track.h"
+#include "call/room/janus_room.h"
+#include "call/room/janus_session.h"
+#include "call/room/room_rules.h"
+#include "call/video_stage/video_view.h"
 
 #define GST_USE_UNSTABLE_API
 #include <algorithm>

@@ -2,16 +2,16 @@
 // platform service implementations with the app module and hands over to its entry point.
 #include "main.h"
 
+#include "base/build_settings.h"
 #include "bench_event_counts.h"
 #include "bench_probe.h"
-#include "build_settings.h"
-#include "call/media_module.h"
-#include "call/screen_sources.h"
+#include "call/room/media_module.h"
 #include "net/network_module.h"
 #include "platform/installed_version.h"
 #include "platform/installer_trust.h"
 #include "platform/keychain_secure_store.h"
 #include "platform/platform_services.h"
+#include "platform/screen_sources.h"
 #include "platform/settings_preferences.h"
 #include "platform/url_launcher.h"
 

@@ -1,7 +1,9 @@
 # Sources of the shared building blocks (tlv_core/src/widgets).
 target_sources(tlv_core PRIVATE
   src/widgets/arranged_layout.cpp
+  src/widgets/buttons.cpp
   src/widgets/centred_column.cpp
+  src/widgets/check_box.cpp
   src/widgets/count_pill.cpp
   src/widgets/dialog.cpp
   src/widgets/divider.cpp
@@ -12,21 +14,24 @@ target_sources(tlv_core PRIVATE
   src/widgets/flow_layout.cpp
   src/widgets/hero_panel.cpp
   src/widgets/icon_box.cpp
+  src/widgets/icon_button.cpp
   src/widgets/initial.cpp
   src/widgets/loading_rows.cpp
   src/widgets/notice.cpp
+  src/widgets/on_screen_watch.cpp
   src/widgets/overlay.cpp
   src/widgets/page_scaffold.cpp
   src/widgets/panel.cpp
   src/widgets/presence_dot.cpp
   src/widgets/scroll_area.cpp
   src/widgets/selectable_text.cpp
+  src/widgets/side_sheet.cpp
   src/widgets/snack_bar.cpp
   src/widgets/soft_shadow.cpp
+  src/widgets/spinner.cpp
   src/widgets/surface.cpp
   src/widgets/switch.cpp
   src/widgets/tag.cpp
-  src/widgets/text_block.cpp
   src/widgets/text_area.cpp
-  src/widgets/thin_scroll_bar.cpp
-)
+  src/widgets/text_block.cpp
+  src/widgets/text_field.cpp)

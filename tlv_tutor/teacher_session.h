@@ -1,7 +1,7 @@
 #pragma once
 
-#include "build_settings.h"
-#include "session.h"
+#include "academy/session.h"
+#include "base/build_settings.h"
 
 namespace tlv::tutor {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/json.h"
 #include "fake_clock.h"
 #include "http_server.h"
-#include "json.h"
 #include "signed_in.h"
 #include "wait.h"
 

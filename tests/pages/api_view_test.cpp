@@ -1,7 +1,7 @@
 #include "pages/api_view.h"
 
+#include "academy/session.h"
 #include "http_server.h"
-#include "session.h"
 #include "signed_in.h"
 #include "wait.h"
 #include "widgets/loading_rows.h"
@@ -35,7 +35,8 @@ protected:
         academy.routes().Get("/api/month/", [this](const httplib::Request& request, httplib::Response& r) {
             // Answers slowly enough for a test to look at the view in between.
             const std::string delay = request.get_param_value("delay");
-            std::this_thread::sleep_for(std::chrono::milliseconds(delay.empty() ? slowMs.load() : std::stoi(delay)));
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(delay.empty() ? slowMs.load() : std::stoi(delay)));
             r.set_content(Json{{"month", request.get_param_value("m")}}.dump(), "application/json");
         });
         academy.start();

@@ -1,6 +1,6 @@
 #include "pages/settings_page.h"
 
-#include "desktop.h"
+#include "desktop/desktop.h"
 #include "platform/notifier.h"
 #include "platform/platform_services.h"
 #include "platform/start_at_login.h"

@@ -13,14 +13,11 @@
 namespace tlv {
 namespace {
 
-using call::CaptureKind;
-using call::CaptureSource;
-
 std::vector<CaptureSource> listed(CaptureKind kind) {
     X11ScreenSources sources;
     std::optional<std::vector<CaptureSource>> answer;
     QObject receiver;
-    sources.list(kind, call::ScreenSources::kThumbnail, &receiver,
+    sources.list(kind, ScreenSources::kThumbnail, &receiver,
                  [&answer](std::vector<CaptureSource> found) { answer = std::move(found); });
     EXPECT_TRUE(test::waitFor([&] { return answer.has_value(); }));
     return answer.value_or(std::vector<CaptureSource>{});

@@ -1,4 +1,5 @@
-#include "desktop.h"
+#include "desktop/desktop.h"
+#include "desktop/updater.h"
 #include "http_server.h"
 #include "main.h"
 #include "pages/api_view.h"
@@ -8,7 +9,6 @@
 #include "shell_parts.h"
 #include "signed_in.h"
 #include "teacher_nav.h"
-#include "updater.h"
 #include "wait.h"
 #include "widgets/text_block.h"
 

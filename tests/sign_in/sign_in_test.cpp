@@ -1,10 +1,9 @@
+#include "academy/session.h"
 #include "demo_academy.h"
 #include "platform/memory_stores.h"
 #include "platform/platform_services.h"
 #include "platform/url_launcher.h"
 #include "recorders.h"
-#include "session.h"
-#include "side_sheet.h"
 #include "sign_in/academy_code.h"
 #include "sign_in/auth_gate.h"
 #include "sign_in/error_line.h"
@@ -13,6 +12,7 @@
 #include "sign_in/split.h"
 #include "wait.h"
 #include "widgets/check_box.h"
+#include "widgets/side_sheet.h"
 #include "widgets/text_field.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "janus_rooms.h"
 
-#include "call/janus_session.h"
+#include "call/room/janus_session.h"
 #include "wait.h"
 
 #include <QDateTime>

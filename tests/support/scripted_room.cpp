@@ -111,8 +111,8 @@ std::unique_ptr<call::Room> ScriptedRoomClient::createRoom() {
     return room;
 }
 
-void ScriptedSources::list(call::CaptureKind kind, QSize, const QObject* receiver,
-                           std::function<void(std::vector<call::CaptureSource>)> done) {
+void ScriptedSources::list(CaptureKind kind, QSize, const QObject* receiver,
+                           std::function<void(std::vector<CaptureSource>)> done) {
     asked.push_back(kind);
     _pending.push_back({kind, receiver, std::move(done)});
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "call/room.h"
-#include "call/screen_sources.h"
+#include "call/room/room.h"
+#include "platform/screen_sources.h"
 
 #include <map>
 #include <memory>
@@ -97,21 +97,21 @@ public:
 };
 
 // Screen sources the test lists; each listing is answered when the test says so.
-class ScriptedSources : public call::ScreenSources {
+class ScriptedSources : public ScreenSources {
 public:
-    std::map<call::CaptureKind, std::vector<call::CaptureSource>> sources;
-    std::vector<call::CaptureKind> asked;
+    std::map<CaptureKind, std::vector<CaptureSource>> sources;
+    std::vector<CaptureKind> asked;
 
-    void list(call::CaptureKind kind, QSize thumbnail, const QObject* receiver,
-              std::function<void(std::vector<call::CaptureSource>)> done) override;
+    void list(CaptureKind kind, QSize thumbnail, const QObject* receiver,
+              std::function<void(std::vector<CaptureSource>)> done) override;
     // Answers every listing asked for so far.
     void answer();
 
 private:
     struct Pending {
-        call::CaptureKind kind;
+        CaptureKind kind;
         QPointer<const QObject> receiver;
-        std::function<void(std::vector<call::CaptureSource>)> done;
+        std::function<void(std::vector<CaptureSource>)> done;
     };
     std::vector<Pending> _pending;
 };

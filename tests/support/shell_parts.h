@@ -1,8 +1,8 @@
 #pragma once
 
-#include "desktop.h"
+#include "desktop/desktop.h"
+#include "desktop/updater.h"
 #include "platform/linux/xdg_autostart.h"
-#include "updater.h"
 
 #include <QTemporaryDir>
 

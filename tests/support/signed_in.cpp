@@ -1,6 +1,6 @@
 #include "signed_in.h"
 
-#include "api.h"
+#include "academy/api.h"
 #include "wait.h"
 
 #include <gtest/gtest.h>

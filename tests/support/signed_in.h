@@ -1,9 +1,9 @@
 #pragma once
 
+#include "academy/session.h"
 #include "demo_academy.h"
+#include "desktop/updater.h"
 #include "platform/memory_stores.h"
-#include "session.h"
-#include "updater.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 // One Qt application for the whole test run, themed as the app is; tests drive its event loop.
 #include "net/qt_network.h"
-#include "theme.h"
+#include "style/theme.h"
 
 #include <QApplication>
 #include <QStandardPaths>

@@ -1,14 +1,14 @@
 // Every record page against an academy whose answers hold the hardest well-typed data: nothing is
 // wider than the page, nothing is read as markup, numbers read as sent.
 #include "demo_odd_data.h"
-#include "desktop.h"
+#include "desktop/desktop.h"
+#include "desktop/updater.h"
 #include "pages/api_view.h"
 #include "platform/linux/xdg_autostart.h"
 #include "shell/app_shell.h"
 #include "shell_parts.h"
 #include "signed_in.h"
 #include "teacher_nav.h"
-#include "updater.h"
 #include "wait.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/tag.h"

@@ -1,4 +1,4 @@
-#include "call/class_room_page.h"
+#include "call/class_room/class_room_page.h"
 #include "demo_academy.h"
 #include "fake_clock.h"
 #include "http_server.h"

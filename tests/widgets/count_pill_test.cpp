@@ -1,7 +1,7 @@
 #include "widgets/count_pill.h"
 
 #include "pixels.h"
-#include "theme.h"
+#include "style/theme.h"
 
 #include <gtest/gtest.h>
 

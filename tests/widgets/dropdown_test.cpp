@@ -1,7 +1,7 @@
 #include "widgets/dropdown.h"
 
 #include "pixels.h"
-#include "theme.h"
+#include "style/theme.h"
 #include "wait.h"
 
 #include <QAbstractItemView>

@@ -1,9 +1,8 @@
+#include "pixels.h"
+#include "style/theme.h"
+#include "wait.h"
 #include "widgets/text_area.h"
 #include "widgets/text_field.h"
-
-#include "pixels.h"
-#include "theme.h"
-#include "wait.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "widgets/hero_panel.h"
 
 #include "pixels.h"
-#include "theme.h"
+#include "style/theme.h"
 #include "wait.h"
 #include "widgets/page_scaffold.h"
 

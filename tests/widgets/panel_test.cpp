@@ -1,7 +1,7 @@
 #include "widgets/panel.h"
 
 #include "pixels.h"
-#include "theme.h"
+#include "style/theme.h"
 #include "widgets/text_block.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 // Notice, EmptyState and LoadingRows.
 #include "pixels.h"
-#include "theme.h"
+#include "style/theme.h"
 #include "widgets/empty_state.h"
 #include "widgets/loading_rows.h"
 #include "widgets/notice.h"

@@ -1,7 +1,7 @@
 #include "widgets/snack_bar.h"
 
 #include "pixels.h"
-#include "theme.h"
+#include "style/theme.h"
 #include "wait.h"
 #include "widgets/text_block.h"
 

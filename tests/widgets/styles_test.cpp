@@ -1,6 +1,6 @@
-#include "app_style.h"
 #include "pixels.h"
-#include "theme.h"
+#include "style/app_style.h"
+#include "style/theme.h"
 #include "widgets/buttons.h"
 #include "widgets/field_frame.h"
 #include "widgets/scroll_area.h"

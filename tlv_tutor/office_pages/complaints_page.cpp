@@ -3,7 +3,7 @@
 #include "office_pages/office_rules.h"
 #include "pages/api_view.h"
 #include "pages/record_rules.h"
-#include "theme.h"
+#include "style/theme.h"
 #include "widgets/divider.h"
 #include "widgets/empty_state.h"
 #include "widgets/icon_box.h"

@@ -1,7 +1,7 @@
 #include "office_pages/manual_page.h"
 
 #include "pages/api_view.h"
-#include "theme.h"
+#include "style/theme.h"
 #include "widgets/icon_box.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/panel.h"

@@ -1,13 +1,13 @@
 #include "office_pages/new_request_sheet.h"
 
-#include "api.h"
+#include "academy/api.h"
+#include "academy/session.h"
 #include "pages/record_rules.h"
-#include "session.h"
-#include "side_sheet.h"
-#include "theme.h"
+#include "style/theme.h"
 #include "widgets/buttons.h"
 #include "widgets/dropdown.h"
 #include "widgets/notice.h"
+#include "widgets/side_sheet.h"
 #include "widgets/text_area.h"
 #include "widgets/text_block.h"
 

@@ -2,7 +2,7 @@
 
 #include "office_pages/office_rules.h"
 #include "pages/record_rules.h"
-#include "theme.h"
+#include "style/theme.h"
 #include "widgets/divider.h"
 #include "widgets/panel.h"
 #include "widgets/surface.h"

@@ -1,10 +1,10 @@
 #include "office_pages/requests_page.h"
 
-#include "icons.h"
 #include "office_pages/new_request_sheet.h"
 #include "office_pages/request_list.h"
 #include "pages/api_view.h"
-#include "theme.h"
+#include "style/icons.h"
+#include "style/theme.h"
 #include "widgets/buttons.h"
 #include "widgets/page_scaffold.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dates.h"
-#include "json.h"
-#include "theme.h"
+#include "base/dates.h"
+#include "base/json.h"
+#include "style/theme.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "pages/reports_page.h"
 
+#include "academy/session.h"
 #include "pages/api_view.h"
 #include "pages/record_rules.h"
 #include "platform/platform_services.h"
 #include "platform/url_launcher.h"
-#include "session.h"
 #include "widgets/buttons.h"
 #include "widgets/divider.h"
 #include "widgets/empty_state.h"

@@ -2,7 +2,7 @@
 
 #include "pages/api_view.h"
 #include "pages/record_rules.h"
-#include "theme.h"
+#include "style/theme.h"
 #include "widgets/divider.h"
 #include "widgets/empty_state.h"
 #include "widgets/hero_panel.h"

@@ -1,9 +1,9 @@
 #include "pages/students_page.h"
 
-#include "icons.h"
 #include "pages/api_view.h"
 #include "pages/record_rules.h"
-#include "theme.h"
+#include "style/icons.h"
+#include "style/theme.h"
 #include "widgets/empty_state.h"
 #include "widgets/initial.h"
 #include "widgets/page_scaffold.h"

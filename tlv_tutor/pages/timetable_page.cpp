@@ -2,7 +2,7 @@
 
 #include "pages/api_view.h"
 #include "pages/record_rules.h"
-#include "theme.h"
+#include "style/theme.h"
 #include "widgets/flow_layout.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/tag.h"

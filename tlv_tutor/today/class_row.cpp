@@ -1,6 +1,6 @@
 #include "today/class_row.h"
 
-#include "theme.h"
+#include "style/theme.h"
 #include "today/today_rules.h"
 #include "widgets/buttons.h"
 #include "widgets/presence_dot.h"

@@ -1,7 +1,7 @@
 #include "today/next_class.h"
 
-#include "icons.h"
-#include "theme.h"
+#include "style/icons.h"
+#include "style/theme.h"
 #include "today/today_rules.h"
 #include "widgets/buttons.h"
 #include "widgets/icon_box.h"

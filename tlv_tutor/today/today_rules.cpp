@@ -1,6 +1,6 @@
 #include "today/today_rules.h"
 
-#include "dates.h"
+#include "base/dates.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "json.h"
-#include "theme.h"
+#include "base/json.h"
+#include "style/theme.h"
 
 #include <chrono>
 

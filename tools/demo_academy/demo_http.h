@@ -2,7 +2,7 @@
 
 // Small helpers shared by the demo academy's route files; not part of the server's interface.
 
-#include "json_depth.h"
+#include "base/json_depth.h"
 
 #include <chrono>
 #include <ctime>

@@ -1,8 +1,8 @@
 #include "simulated_student.h"
 
-#include "call/janus_session.h"
-#include "call/room_rules.h"
-#include "json.h"
+#include "base/json.h"
+#include "call/room/janus_session.h"
+#include "call/room/room_rules.h"
 
 #include <QNetworkReply>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "call/janus_room.h"
+#include "call/room/janus_room.h"
 
 #include <map>
 #include <memory>

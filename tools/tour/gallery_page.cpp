@@ -1,7 +1,7 @@
 #include "gallery_page.h"
 
-#include "icons.h"
-#include "theme.h"
+#include "style/icons.h"
+#include "style/theme.h"
 #include "widgets/buttons.h"
 #include "widgets/dropdown.h"
 #include "widgets/empty_state.h"

@@ -1,21 +1,23 @@
 // tour [DIR]: renders every screen and state built so far to PNG files, headless, against an
 // in-process demo academy. The pictures are how we look at our screens.
-#include "api.h"
-#include "call/class_room_page.h"
-#include "call/frame_track.h"
-#include "call/janus_room.h"
-#include "call/janus_session.h"
-#include "call/lesson_log.h"
-#include "call/mushaf_page_view.h"
-#include "call/mushaf_pages.h"
-#include "call/mushaf_view.h"
-#include "call/screen_picker.h"
-#include "call/stage_picture.h"
-#include "call/video_stage.h"
-#include "call/video_stage_rules.h"
-#include "call/video_view.h"
+#include "academy/api.h"
+#include "academy/session.h"
+#include "call/class_room/class_room_page.h"
+#include "call/lesson_log/lesson_log.h"
+#include "call/mushaf/mushaf_page_view.h"
+#include "call/mushaf/mushaf_pages.h"
+#include "call/mushaf/mushaf_view.h"
+#include "call/room/frame_track.h"
+#include "call/room/janus_room.h"
+#include "call/room/janus_session.h"
+#include "call/video_stage/screen_picker.h"
+#include "call/video_stage/stage_picture.h"
+#include "call/video_stage/video_stage.h"
+#include "call/video_stage/video_stage_rules.h"
+#include "call/video_stage/video_view.h"
 #include "demo_academy.h"
-#include "desktop.h"
+#include "desktop/desktop.h"
+#include "desktop/updater.h"
 #include "gallery_page.h"
 #include "main.h"
 #include "messages/contact_tile.h"
@@ -27,21 +29,19 @@
 #include "platform/memory_stores.h"
 #include "platform/platform_services.h"
 #include "platform/url_launcher.h"
-#include "session.h"
 #include "shell/app_shell.h"
 #include "shell/sidebar.h"
-#include "side_sheet.h"
 #include "sign_in/academy_code.h"
 #include "sign_in/auth_gate.h"
 #include "sign_in/mark.h"
 #include "sign_in/sign_in_form.h"
 #include "simulated_student.h"
+#include "style/theme.h"
 #include "teacher_session.h"
-#include "theme.h"
 #include "today/class_row.h"
 #include "tour_screens.h"
-#include "updater.h"
 #include "widgets/notice.h"
+#include "widgets/side_sheet.h"
 #include "widgets/snack_bar.h"
 #include "widgets/text_area.h"
 #include "widgets/text_field.h"
@@ -549,10 +549,9 @@ private:
         if (picker) {
             settle(300);
             shot(QStringLiteral("144-video-stage-screen-picker"));
-            picker->setKind(call::CaptureKind::windows);
-            waitUntil([&] {
-                return picker->sources().size() == 2 && picker->kind() == call::CaptureKind::windows;
-            });
+            picker->setKind(CaptureKind::windows);
+            waitUntil(
+                [&] { return picker->sources().size() == 2 && picker->kind() == CaptureKind::windows; });
             settle(300);
             shot(QStringLiteral("145-video-stage-screen-picker-windows"));
             picker->choose(picker->sources().front());
@@ -664,8 +663,7 @@ private:
             });
             // A screen unplugged while the picker was open.
             if (picker)
-                picker->choose(
-                    call::CaptureSource{QStringLiteral("screen:9"), QStringLiteral("Unplugged"), {}});
+                picker->choose(CaptureSource{QStringLiteral("screen:9"), QStringLiteral("Unplugged"), {}});
             check(waitUntil([&] { return !stage->notice().isEmpty(); }, 15000), "fail to share");
             settle(300);
             shot(QStringLiteral("152-video-stage-share-failed"), &frame);

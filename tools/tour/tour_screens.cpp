@@ -1,6 +1,6 @@
 #include "tour_screens.h"
 
-#include "theme.h"
+#include "style/theme.h"
 
 #include <QImage>
 #include <QPainter>
@@ -19,15 +19,15 @@ QByteArray thumbnail(QSize size, const QColor& ground, const QString& title) {
     painter.setPen(Qt::white);
     painter.drawText(QRect(6, 0, size.width() - 12, 18), Qt::AlignVCenter | Qt::AlignLeft, title);
     painter.end();
-    return call::pngThumbnail(image);
+    return pngThumbnail(image);
 }
 
 }  // namespace
 
-void TourScreens::list(call::CaptureKind kind, QSize size, const QObject* receiver,
-                       std::function<void(std::vector<call::CaptureSource>)> done) {
-    std::vector<call::CaptureSource> sources;
-    if (kind == call::CaptureKind::screens) {
+void TourScreens::list(CaptureKind kind, QSize size, const QObject* receiver,
+                       std::function<void(std::vector<CaptureSource>)> done) {
+    std::vector<CaptureSource> sources;
+    if (kind == CaptureKind::screens) {
         sources = {
             {QStringLiteral("screen:0"), QStringLiteral("Screen 1"), thumbnail(size, colors::teal, {})},
             {QStringLiteral("screen:1"), QStringLiteral("Screen 2"), thumbnail(size, colors::ink, {})}};

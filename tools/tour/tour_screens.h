@@ -1,15 +1,15 @@
 #pragma once
 
-#include "call/screen_sources.h"
+#include "platform/screen_sources.h"
 
 namespace tlv::tour {
 
 // What the tour offers to share: two screens and two windows, their thumbnails painted here (a
 // headless screen has nothing to show), each captured as one of GStreamer's test pictures.
-class TourScreens : public call::ScreenSources {
+class TourScreens : public ScreenSources {
 public:
-    void list(call::CaptureKind kind, QSize thumbnail, const QObject* receiver,
-              std::function<void(std::vector<call::CaptureSource>)> done) override;
+    void list(CaptureKind kind, QSize thumbnail, const QObject* receiver,
+              std::function<void(std::vector<CaptureSource>)> done) override;
     static QString captureElement(const QString& id);
 };
 

@@ -1,8 +1,8 @@
 #include "messages/bubble.h"
 
-#include "icons.h"
 #include "messages/message_rules.h"
-#include "theme.h"
+#include "style/icons.h"
+#include "style/theme.h"
 #include "widgets/icon_box.h"
 #include "widgets/selectable_text.h"
 #include "widgets/text_block.h"

@@ -1,6 +1,6 @@
 #include "messages/contact_tile.h"
 
-#include "theme.h"
+#include "style/theme.h"
 #include "widgets/count_pill.h"
 #include "widgets/icon_box.h"
 #include "widgets/initial.h"

@@ -1,6 +1,6 @@
 #include "messages/message_rules.h"
 
-#include "dates.h"
+#include "base/dates.h"
 
 #include <QLocale>
 

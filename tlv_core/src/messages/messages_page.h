@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clock.h"
-#include "json.h"
+#include "base/clock.h"
+#include "base/json.h"
 #include "messages/message_rules.h"
 
 #include <chrono>

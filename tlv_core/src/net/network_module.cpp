@@ -1,6 +1,6 @@
 #include "net/network_module.h"
 
-#include "module_entry.h"
+#include "base/module_entry.h"
 
 #include <QLoggingCategory>
 

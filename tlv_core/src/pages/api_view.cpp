@@ -1,7 +1,7 @@
 #include "pages/api_view.h"
 
-#include "api.h"
-#include "session.h"
+#include "academy/api.h"
+#include "academy/session.h"
 #include "widgets/loading_rows.h"
 #include "widgets/notice.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api_result.h"
+#include "academy/api_result.h"
 
 #include <functional>
 #include <optional>

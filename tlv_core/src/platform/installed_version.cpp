@@ -1,6 +1,6 @@
 #include "platform/installed_version.h"
 
-#include "build_settings.h"
+#include "base/build_settings.h"
 
 #ifdef _WIN32
 #include "platform/win/utf.h"

@@ -1,6 +1,6 @@
 #include "platform/keychain_secure_store.h"
 
-#include "async.h"
+#include "base/async.h"
 
 #include <qt6keychain/keychain.h>
 

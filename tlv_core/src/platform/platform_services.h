@@ -6,7 +6,6 @@
 
 namespace tlv::call {
 class RoomClient;
-class ScreenSources;
 }  // namespace tlv::call
 
 namespace tlv {
@@ -15,6 +14,7 @@ class DownloadMarker;
 class InstallerTrust;
 class Notifier;
 class PreferencesStore;
+class ScreenSources;
 class SecureStore;
 class StartAtLogin;
 class UrlLauncher;
@@ -34,7 +34,7 @@ struct PlatformServices {
     QString instanceKey{};
     // The class's audio and video; none: the class room shows no video.
     call::RoomClient* roomClient = nullptr;
-    call::ScreenSources* screenSources = nullptr;
+    ScreenSources* screenSources = nullptr;
     // Returns once the system's font set-up is done; none: there is nothing to wait for. A host that
     // loads it in the background while the app starts has the app wait here before its first font.
     std::function<void()> awaitFontSetUp{};

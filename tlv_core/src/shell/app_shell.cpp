@@ -1,8 +1,8 @@
 #include "shell/app_shell.h"
 
-#include "session.h"
+#include "academy/session.h"
+#include "desktop/update_banner.h"
 #include "shell/sidebar.h"
-#include "update_banner.h"
 #include "widgets/dialog.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "shell/sidebar.h"
 
-#include "session.h"
-#include "theme.h"
+#include "academy/session.h"
+#include "style/theme.h"
 #include "widgets/icon_box.h"
 #include "widgets/icon_button.h"
 #include "widgets/initial.h"

@@ -1,6 +1,6 @@
 #include "sign_in/academy_code.h"
 
-#include "session.h"
+#include "academy/session.h"
 #include "sign_in/error_line.h"
 #include "sign_in/form_parts.h"
 #include "widgets/buttons.h"

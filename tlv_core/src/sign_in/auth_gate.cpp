@@ -1,10 +1,10 @@
 #include "sign_in/auth_gate.h"
 
-#include "session.h"
+#include "academy/session.h"
 #include "sign_in/academy_code.h"
 #include "sign_in/sign_in_form.h"
 #include "sign_in/split.h"
-#include "theme.h"
+#include "style/theme.h"
 #include "widgets/spinner.h"
 
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "sign_in/error_line.h"
 
-#include "theme.h"
+#include "style/theme.h"
 #include "widgets/surface.h"
 #include "widgets/text_block.h"
 

@@ -1,8 +1,8 @@
 #include "sign_in/mark.h"
 
-#include "api.h"
-#include "icons.h"
-#include "theme.h"
+#include "academy/api.h"
+#include "style/icons.h"
+#include "style/theme.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "sign_in/sign_in_form.h"
 
+#include "academy/session.h"
 #include "platform/platform_services.h"
 #include "platform/url_launcher.h"
-#include "session.h"
 #include "sign_in/error_line.h"
 #include "sign_in/form_parts.h"
 #include "widgets/buttons.h"

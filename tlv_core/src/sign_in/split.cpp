@@ -1,8 +1,8 @@
 #include "sign_in/split.h"
 
-#include "icons.h"
 #include "sign_in/mark.h"
-#include "theme.h"
+#include "style/icons.h"
+#include "style/theme.h"
 #include "widgets/centred_column.h"
 #include "widgets/icon_box.h"
 #include "widgets/scroll_area.h"

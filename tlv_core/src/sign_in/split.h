@@ -1,6 +1,6 @@
 #pragma once
 
-#include "academy.h"
+#include "academy/academy.h"
 
 #include <optional>
 

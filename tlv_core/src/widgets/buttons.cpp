@@ -1,6 +1,6 @@
 #include "widgets/buttons.h"
 
-#include "theme.h"
+#include "style/theme.h"
 
 namespace tlv {
 

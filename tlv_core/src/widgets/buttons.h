@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/button_look.h"
+#include "style/button_look.h"
 
 #include <QPushButton>
 

@@ -1,7 +1,7 @@
 #include "widgets/check_box.h"
 
-#include "icons.h"
-#include "theme.h"
+#include "style/icons.h"
+#include "style/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

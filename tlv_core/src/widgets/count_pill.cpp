@@ -1,6 +1,6 @@
 #include "widgets/count_pill.h"
 
-#include "theme.h"
+#include "style/theme.h"
 
 #include <algorithm>
 

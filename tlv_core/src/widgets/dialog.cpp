@@ -1,7 +1,7 @@
 #include "widgets/dialog.h"
 
-#include "async.h"
-#include "theme.h"
+#include "base/async.h"
+#include "style/theme.h"
 #include "widgets/buttons.h"
 #include "widgets/soft_shadow.h"
 #include "widgets/surface.h"

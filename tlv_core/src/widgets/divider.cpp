@@ -1,6 +1,6 @@
 #include "widgets/divider.h"
 
-#include "theme.h"
+#include "style/theme.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

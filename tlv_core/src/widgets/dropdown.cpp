@@ -1,9 +1,9 @@
 #include "widgets/dropdown.h"
 
-#include "icons.h"
-#include "sheets.h"
-#include "theme.h"
-#include "widgets/thin_scroll_bar.h"
+#include "style/icons.h"
+#include "style/sheets.h"
+#include "style/theme.h"
+#include "style/thin_scroll_bar.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "widgets/empty_state.h"
 
-#include "theme.h"
+#include "style/theme.h"
 #include "widgets/icon_box.h"
 #include "widgets/text_block.h"
 

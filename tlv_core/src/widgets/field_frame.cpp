@@ -1,8 +1,8 @@
 #include "widgets/field_frame.h"
 
-#include "theme.h"
+#include "style/theme.h"
+#include "style/thin_scroll_bar.h"
 #include "widgets/text_block.h"
-#include "widgets/thin_scroll_bar.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>

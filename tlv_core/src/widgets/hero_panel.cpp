@@ -1,6 +1,6 @@
 #include "widgets/hero_panel.h"
 
-#include "theme.h"
+#include "style/theme.h"
 #include "widgets/soft_shadow.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "widgets/initial.h"
 
-#include "theme.h"
+#include "style/theme.h"
 
 #include <algorithm>
 

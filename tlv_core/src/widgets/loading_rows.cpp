@@ -1,6 +1,6 @@
 #include "widgets/loading_rows.h"
 
-#include "theme.h"
+#include "style/theme.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "icons.h"
-#include "theme.h"
+#include "style/icons.h"
+#include "style/theme.h"
 
 #include <optional>
 

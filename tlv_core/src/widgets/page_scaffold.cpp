@@ -1,6 +1,6 @@
 #include "widgets/page_scaffold.h"
 
-#include "theme.h"
+#include "style/theme.h"
 #include "widgets/centred_column.h"
 #include "widgets/flow_layout.h"
 #include "widgets/hero_panel.h"

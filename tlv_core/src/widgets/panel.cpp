@@ -1,6 +1,6 @@
 #include "widgets/panel.h"
 
-#include "theme.h"
+#include "style/theme.h"
 #include "widgets/text_block.h"
 
 #include <QHBoxLayout>

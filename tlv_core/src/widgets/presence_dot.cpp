@@ -1,6 +1,6 @@
 #include "widgets/presence_dot.h"
 
-#include "theme.h"
+#include "style/theme.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "widgets/scroll_area.h"
 
-#include "widgets/thin_scroll_bar.h"
+#include "style/thin_scroll_bar.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

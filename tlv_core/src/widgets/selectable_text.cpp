@@ -1,6 +1,6 @@
 #include "widgets/selectable_text.h"
 
-#include "sheets.h"
+#include "style/sheets.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "widgets/snack_bar.h"
 
-#include "theme.h"
+#include "style/theme.h"
 #include "widgets/text_block.h"
 
 #include <algorithm>

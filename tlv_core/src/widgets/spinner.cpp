@@ -1,6 +1,6 @@
 #include "widgets/spinner.h"
 
-#include "theme.h"
+#include "style/theme.h"
 
 #include <QPainter>
 #include <QTimerEvent>

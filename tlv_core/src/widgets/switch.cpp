@@ -1,6 +1,6 @@
 #include "widgets/switch.h"
 
-#include "theme.h"
+#include "style/theme.h"
 
 #include <QFocusEvent>
 #include <QPainter>

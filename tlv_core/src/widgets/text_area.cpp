@@ -1,6 +1,6 @@
 #include "widgets/text_area.h"
 
-#include "theme.h"
+#include "style/theme.h"
 
 #include <algorithm>
 

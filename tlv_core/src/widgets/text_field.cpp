@@ -1,6 +1,6 @@
 #include "widgets/text_field.h"
 
-#include "theme.h"
+#include "style/theme.h"
 
 namespace tlv {
 

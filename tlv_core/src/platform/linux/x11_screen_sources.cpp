@@ -16,7 +16,7 @@ namespace {
 
 QByteArray thumbnailOf(const QPixmap& picture, QSize size) {
     if (picture.isNull()) return {};
-    return call::pngThumbnail(picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation).toImage());
+    return pngThumbnail(picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation).toImage());
 }
 
 template <typename T>
@@ -82,16 +82,16 @@ std::vector<xcb_window_t> topLevels(xcb_connection_t* connection, xcb_window_t r
 
 }  // namespace
 
-void X11ScreenSources::list(call::CaptureKind kind, QSize thumbnail, const QObject* receiver,
-                            std::function<void(std::vector<call::CaptureSource>)> done) {
+void X11ScreenSources::list(CaptureKind kind, QSize thumbnail, const QObject* receiver,
+                            std::function<void(std::vector<CaptureSource>)> done) {
     // Answered on the next turn of the event loop, as a listing that takes time would be.
     QTimer::singleShot(0, receiver, [kind, thumbnail, done = std::move(done)] {
-        done(kind == call::CaptureKind::screens ? screens(thumbnail) : windows(thumbnail));
+        done(kind == CaptureKind::screens ? screens(thumbnail) : windows(thumbnail));
     });
 }
 
-std::vector<call::CaptureSource> X11ScreenSources::screens(QSize thumbnail) {
-    std::vector<call::CaptureSource> out;
+std::vector<CaptureSource> X11ScreenSources::screens(QSize thumbnail) {
+    std::vector<CaptureSource> out;
     const QList<QScreen*> all = QGuiApplication::screens();
     for (qsizetype i = 0; i < all.size(); ++i) {
         out.push_back({QStringLiteral("screen:%1").arg(i), QStringLiteral("Screen %1").arg(i + 1),
@@ -100,8 +100,8 @@ std::vector<call::CaptureSource> X11ScreenSources::screens(QSize thumbnail) {
     return out;
 }
 
-std::vector<call::CaptureSource> X11ScreenSources::windows(QSize thumbnail) {
-    std::vector<call::CaptureSource> out;
+std::vector<CaptureSource> X11ScreenSources::windows(QSize thumbnail) {
+    std::vector<CaptureSource> out;
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     QScreen* screen = QGuiApplication::primaryScreen();

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "call/screen_sources.h"
+#include "platform/screen_sources.h"
 
 namespace tlv {
 
 // What can be shared on an X11 desktop: each screen, and each top-level window that is shown and has
 // a title (the window manager's list when there is one, else the root window's children), with
 // thumbnails taken from the screen. Ids: "screen:<n>" and "window:<X11 id>".
-class X11ScreenSources : public call::ScreenSources {
+class X11ScreenSources : public ScreenSources {
 public:
-    void list(call::CaptureKind kind, QSize thumbnail, const QObject* receiver,
-              std::function<void(std::vector<call::CaptureSource>)> done) override;
+    void list(CaptureKind kind, QSize thumbnail, const QObject* receiver,
+              std::function<void(std::vector<CaptureSource>)> done) override;
 
-    static std::vector<call::CaptureSource> screens(QSize thumbnail);
-    static std::vector<call::CaptureSource> windows(QSize thumbnail);
+    static std::vector<CaptureSource> screens(QSize thumbnail);
+    static std::vector<CaptureSource> windows(QSize thumbnail);
     // The GStreamer element that captures the source with this id; empty for an unknown id.
     static QString captureElement(const QString& id);
 };

@@ -1,0 +1,477 @@
+#include "call/class_room/class_header.h"
+#include "call/class_room/class_room_page.h"
+#include "call/class_room/ended_summary.h"
+#include "call/class_room/live_arrangement.h"
+#include "call/class_room/live_panel.h"
+#include "fake_clock.h"
+#include "http_server.h"
+#include "signed_in.h"
+#include "wait.h"
+#include "widgets/snack_bar.h"
+#include "widgets/tag.h"
+#include "widgets/text_block.h"
+
+#include <condition_variable>
+#include <mutex>
+
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace tlv::call {
+namespace {
+
+Json j(const char* text) {
+    return Json::parse(text);
+}
+
+Json callRecord(const std::string& status, long long elapsed = 0) {
+    Json record = j(R"({"id":9,"rings":1,"minutes":30,"student":{"id":4,"name":"Yusuf Ali","course":"Hifz"},
+        "code":"NQ-9","recording":"on","video":null,"camera_off":false,"ring":null,"dropped":null,
+        "guard":{"enabled":true},"page":12,"script":"madani","mistakes":[],"lesson":null,"outcome":"",
+        "answered_at":"2026-12-16T15:00:00Z"})");
+    record["status"] = status;
+    record["status_label"] = status == "live" ? "Live" : status == "ended" ? "Ended" : status;
+    record["elapsed_seconds"] = status == "live" || status == "ended" ? Json(elapsed) : Json(nullptr);
+    return record;
+}
+
+// An academy holding one call whose record the test sets, noting every request for it.
+class CallServer : public test::HttpServer {
+public:
+    CallServer() {
+        answerMeAsTeacher();
+        routes().Get("/api/calls/9/", [this](const httplib::Request&, httplib::Response& r) {
+            std::unique_lock lock(_mutex);
+            if (_record.is_null()) {
+                r.status = 404;
+                r.set_content(R"({"detail":"Not found."})", "application/json");
+                return;
+            }
+            // The record as it is now, answered when the test lets a held poll go.
+            const std::string record = _record.dump();
+            if (_holdNext) {
+                _holdNext = false;
+                _holding = true;
+                _released.wait_for(lock, 10s, [this] { return !_holding; });
+                _holding = false;
+            }
+            r.set_content(record, "application/json");
+        });
+        routes().Post(
+            R"(/api/calls/9/(\w+)/)", [this](const httplib::Request& request, httplib::Response& r) {
+                std::lock_guard lock(_mutex);
+                const std::string action = request.matches[1];
+                if (action != "heartbeat" && !_refusal.empty()) {
+                    r.status = 400;
+                    r.set_content(Json{{"detail", _refusal}}.dump(), "application/json");
+                    return;
+                }
+                if (action == "end" || action == "declined") {
+                    _record["status"] = "ended";
+                    _record["status_label"] = "Ended";
+                    if (action == "declined") _record["outcome"] = "declined";
+                }
+                if (action == "ring") {
+                    _record["status"] = "ringing";
+                    _record["rings"] = _record["rings"].get<int>() + 1;
+                }
+                r.set_content(action == "heartbeat" ? std::string("{}") : _record.dump(), "application/json");
+            });
+        start();
+    }
+    void set(Json record) {
+        std::lock_guard lock(_mutex);
+        _record = std::move(record);
+    }
+    void refuse(std::string detail) {
+        std::lock_guard lock(_mutex);
+        _refusal = std::move(detail);
+    }
+    // The next poll reads the record and then waits for release() before answering.
+    void holdNextPoll() {
+        std::lock_guard lock(_mutex);
+        _holdNext = true;
+    }
+    bool holding() {
+        std::lock_guard lock(_mutex);
+        return _holding;
+    }
+    void release() {
+        {
+            std::lock_guard lock(_mutex);
+            _holding = false;
+        }
+        _released.notify_all();
+    }
+    // Requests to a path, counted from the log.
+    std::vector<Received> to(const std::string& path) const {
+        std::vector<Received> found;
+        for (const Received& request : received(0))
+            if (request.path == path) found.push_back(request);
+        return found;
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _released;
+    Json _record;
+    std::string _refusal;
+    bool _holdNext = false;
+    bool _holding = false;
+};
+
+class ClassRoom : public ::testing::Test {
+protected:
+    void SetUp() override { teacher = std::make_unique<test::RestoredSession>(server.origin()); }
+
+    ClassRoomPage* open() {
+        page = std::make_unique<ClassRoomPage>(*teacher->session, 9, clock);
+        page->resize(1300, 820);
+        page->show();
+        return page.get();
+    }
+    bool showsStatus(const char* status) const {
+        return page->record() && page->status() == QString::fromLatin1(status);
+    }
+    std::size_t polls() const { return server.to("/api/calls/9/").size(); }
+    QPushButton* button(const char* name) const {
+        return page->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    QWidget* dialog() const { return page->findChild<QWidget*>(QStringLiteral("dialog")); }
+
+    CallServer server;
+    std::unique_ptr<test::RestoredSession> teacher;
+    test::FakeClock clock;
+    std::unique_ptr<ClassRoomPage> page;
+};
+
+TEST_F(ClassRoom, NotAvailableUntilThePollFindsTheClass) {
+    open();
+    ASSERT_TRUE(test::waitFor([&] { return !page->unavailableText().isEmpty(); }));
+    auto* text = page->findChild<TextBlock*>(QStringLiteral("classUnavailable"));
+    ASSERT_TRUE(text && text->isVisible());
+    EXPECT_EQ(text->text(), QStringLiteral("This class isn't available."));
+
+    server.set(callRecord("ringing"));
+    clock.advance(ClassRoomPage::kPollEvery);
+    ASSERT_TRUE(test::waitFor([&] { return showsStatus("ringing"); }));
+    EXPECT_TRUE(page->header()->isVisible());
+}
+
+TEST_F(ClassRoom, AMalformedRecordShowsTheUnavailableScreen) {
+    Json broken = callRecord("live");
+    broken.erase("student");
+    server.set(broken);
+    open();
+    ASSERT_TRUE(test::waitFor([&] { return page->record().has_value(); }));
+    auto* text = page->findChild<TextBlock*>(QStringLiteral("classUnavailable"));
+    ASSERT_TRUE(text && text->isVisible());
+    EXPECT_EQ(text->text(), QStringLiteral("This class isn't available."));
+}
+
+TEST_F(ClassRoom, PollsInEveryStatusAndBeatsOnlyWhileLive) {
+    server.set(callRecord("ringing"));
+    open();
+    ASSERT_TRUE(test::waitFor([&] { return showsStatus("ringing"); }));
+    clock.advance(15s);
+    ASSERT_TRUE(test::waitFor([&] { return polls() == 6; }));
+    EXPECT_TRUE(server.to("/api/calls/9/heartbeat/").empty());
+
+    server.set(callRecord("live", 60));
+    clock.advance(3s);
+    ASSERT_TRUE(test::waitFor([&] { return showsStatus("live"); }));
+    page->setQuality(QStringLiteral("good"));
+    clock.advance(12s);  // the heartbeat is due 30 s after opening
+    ASSERT_TRUE(test::waitFor([&] { return server.to("/api/calls/9/heartbeat/").size() == 1; }));
+    EXPECT_EQ(Json::parse(server.to("/api/calls/9/heartbeat/")[0].body),
+              j(R"({"audio":"unknown","quality":"good","install":""})"));
+
+    server.set(callRecord("ended", 1800));
+    clock.advance(3s);
+    ASSERT_TRUE(test::waitFor([&] { return showsStatus("ended"); }));
+    // One poll on opening and one every 3 s of the 33 s since; they can reach the server out of
+    // order, so the count is waited for whole rather than taken at a moment.
+    ASSERT_TRUE(test::waitFor([&] { return polls() == 12; }));
+    clock.advance(15s);
+    ASSERT_TRUE(test::waitFor([&] { return polls() == 17; }));
+    EXPECT_EQ(server.to("/api/calls/9/heartbeat/").size(), 1u);
+}
+
+TEST_F(ClassRoom, ALateAnswerToAnEarlierPollDoesNotTurnTheClassBack) {
+    server.set(callRecord("ringing"));
+    open();
+    ASSERT_TRUE(test::waitFor([&] { return showsStatus("ringing"); }));
+
+    // This poll reads "ringing" and is kept waiting; the next one, on another connection, reads
+    // "live" and is answered first.
+    server.holdNextPoll();
+    clock.advance(ClassRoomPage::kPollEvery);
+    ASSERT_TRUE(test::waitFor([&] { return server.holding(); }));
+    server.set(callRecord("live", 60));
+    clock.advance(ClassRoomPage::kPollEvery);
+    ASSERT_TRUE(test::waitFor([&] { return showsStatus("live"); }));
+
+    server.release();
+    ASSERT_TRUE(test::waitFor([&] { return polls() == 3; }));
+    // The stale "ringing" arrives within milliseconds on this machine; the class stays live.
+    EXPECT_FALSE(test::waitFor([&] { return !showsStatus("live"); }, 1s));
+}
+
+TEST_F(ClassRoom, TheClockCountsBetweenRecordsAndFollowsTheServer) {
+    Json live = callRecord("live", 100);
+    server.set(live);
+    open();
+    ASSERT_TRUE(test::waitFor([&] { return page->elapsedSeconds() == 100; }));
+    live["elapsed_seconds"] = nullptr;  // records without it leave the count running
+    server.set(live);
+    clock.advance(3s);
+    test::waitFor([&] { return polls() == 2; });
+    test::settle();
+    EXPECT_EQ(page->elapsedSeconds(), 103);
+    live["elapsed_seconds"] = 500;
+    page->take(live);
+    EXPECT_EQ(page->elapsedSeconds(), 500);
+    clock.advance(1s);
+    EXPECT_EQ(page->elapsedSeconds(), 501);
+}
+
+TEST_F(ClassRoom, TheVideoRecordIsHeldUntilTheServerSaysElsewhere) {
+    open();
+    const auto withVideo = [](const char* state, const char* url) {
+        Json record = callRecord("live", 10);
+        record["video"] = {{"state", state}, {"url", url}, {"token", "t"}};
+        return record;
+    };
+    page->take(withVideo("ready", "ws://a"));
+    ASSERT_TRUE(page->heldVideo().has_value());
+    EXPECT_EQ((*page->heldVideo())["url"], "ws://a");
+    page->take(withVideo("ready", "ws://b"));
+    EXPECT_EQ((*page->heldVideo())["url"], "ws://a");
+    page->take(callRecord("live", 11));  // no video object: kept
+    EXPECT_TRUE(page->heldVideo().has_value());
+    page->take(withVideo("elsewhere", ""));
+    EXPECT_FALSE(page->heldVideo().has_value());
+    page->take(withVideo("ready", "ws://b"));
+    EXPECT_EQ((*page->heldVideo())["url"], "ws://b");
+}
+
+TEST_F(ClassRoom, EndingAskesFirstOnlyWhileLive) {
+    server.set(callRecord("ringing"));
+    open();
+    ASSERT_TRUE(test::waitFor([&] { return showsStatus("ringing"); }));
+    ASSERT_NE(button("endClass"), nullptr);
+    button("endClass")->click();
+    EXPECT_EQ(dialog(), nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return showsStatus("ended"); }));
+    EXPECT_EQ(server.to("/api/calls/9/end/").size(), 1u);
+
+    server.set(callRecord("live", 60));
+    page->take(callRecord("live", 60));
+    button("endClass")->click();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->findChild<QPushButton*>(QStringLiteral("dialogConfirm"))->property("tlvKind"),
+              QStringLiteral("danger"));
+    dialog()->findChild<QPushButton*>(QStringLiteral("dialogCancel"))->click();  // "Not now"
+    ASSERT_TRUE(test::waitFor([&] { return dialog() == nullptr; }));
+    button("endClass")->click();
+    QTest::mouseClick(dialog(), Qt::LeftButton, {}, QPoint(5, 5));  // beside the box
+    ASSERT_TRUE(test::waitFor([&] { return dialog() == nullptr; }));
+    test::settle();
+    EXPECT_EQ(server.to("/api/calls/9/end/").size(), 1u);
+
+    button("endClass")->click();
+    dialog()->findChild<QPushButton*>(QStringLiteral("dialogConfirm"))->click();
+    ASSERT_TRUE(test::waitFor([&] { return showsStatus("ended"); }));
+    EXPECT_EQ(server.to("/api/calls/9/end/").size(), 2u);
+    // Ended: only "Back to today".
+    EXPECT_EQ(button("endClass"), nullptr);
+    ASSERT_NE(button("backToToday"), nullptr);
+}
+
+TEST_F(ClassRoom, ActionsOfEachStatus) {
+    const struct {
+        const char* status;
+        QStringList buttons;
+    } cases[] = {
+        {"ringing", {"endClass"}},
+        {"live", {"studentDeclined", "endClass"}},
+        {"missed", {"ringAgain", "endClass"}},
+        {"declined", {"ringAgain", "endClass"}},
+        {"ended", {"backToToday"}},
+        {"paused", {"endClass"}},
+    };
+    open();
+    for (const auto& c : cases) {
+        page->take(callRecord(c.status, 10));
+        test::settle();
+        QStringList names;
+        for (QPushButton* b : page->header()->findChildren<QPushButton*>())
+            if (!b->isHidden()) names << b->objectName();
+        EXPECT_EQ(names, c.buttons) << c.status;
+    }
+}
+
+TEST_F(ClassRoom, RingAgainAndDeclinedGoThroughTheServer) {
+    server.set(callRecord("missed"));
+    open();
+    ASSERT_TRUE(test::waitFor([&] { return showsStatus("missed"); }));
+    button("ringAgain")->click();
+    ASSERT_TRUE(test::waitFor([&] { return showsStatus("ringing"); }));
+    EXPECT_EQ(page->header()->statusTag()->label(), QStringLiteral("Ringing (2)"));
+
+    page->take(callRecord("live", 60));
+    server.set(callRecord("live", 60));
+    button("studentDeclined")->click();
+    auto* text = dialog()->findChild<TextBlock*>(QStringLiteral("dialogText"));
+    EXPECT_EQ(text->text(),
+              QStringLiteral("Use this when Yusuf Ali asked to stop during the class. The class ends "
+                             "now and is recorded as declined."));
+    dialog()->findChild<QPushButton*>(QStringLiteral("dialogConfirm"))->click();
+    ASSERT_TRUE(test::waitFor([&] { return showsStatus("ended"); }));
+    EXPECT_EQ(server.to("/api/calls/9/declined/").size(), 1u);
+    EXPECT_TRUE(page->endedSummary()->findChild<TextBlock*>(QStringLiteral("declinedLine")));
+}
+
+TEST_F(ClassRoom, AFailedActionShowsTheMessageAndKeepsTheRecord) {
+    server.set(callRecord("ringing"));
+    open();
+    ASSERT_TRUE(test::waitFor([&] { return showsStatus("ringing"); }));
+    server.refuse("The class can't end before it starts.");
+    button("endClass")->click();
+    ASSERT_TRUE(test::waitFor([&] {
+        auto* bar = page->findChild<SnackBarHost*>();
+        return bar && bar->isVisible();
+    }));
+    EXPECT_EQ(page->findChild<SnackBarHost*>()->text(),
+              QStringLiteral("The class can't end before it starts."));
+    EXPECT_TRUE(showsStatus("ringing"));
+}
+
+TEST_F(ClassRoom, TheClockAndItsNoticesTowardsTheEnd) {
+    open();
+    page->take(callRecord("live", 1500));
+    test::settle();
+    EXPECT_EQ(page->livePanel()->noticeTexts(),
+              QStringList{"5 minutes left. Start wrapping up: set the homework and save the lesson."});
+    EXPECT_EQ(page->header()->statusTag()->tone(), Tone::green);
+    page->take(callRecord("live", 1800));
+    EXPECT_EQ(page->livePanel()->noticeTexts(),
+              QStringList{"The class time is up. End the class when you're ready."});
+    page->take(callRecord("live", 1900));
+    EXPECT_EQ(page->livePanel()->noticeTexts(),
+              QStringList{"The class time is up. End the class when you're ready."});
+    // Only while live: the ringing class has no clock.
+    page->take(callRecord("ringing"));
+    test::settle();
+    EXPECT_FALSE(page->findChild<QWidget*>(QStringLiteral("classClock"))->isVisible());
+}
+
+TEST_F(ClassRoom, TheVideoBoxSaysWhy) {
+    open();
+    page->take(callRecord("ringing"));
+    EXPECT_EQ(page->livePanel()->videoBoxText(), QStringLiteral("Video starts when the student answers."));
+    Json notConfigured = callRecord("live", 5);
+    notConfigured["video"] = {{"state", "not_configured"}};
+    page->take(notConfigured);
+    EXPECT_EQ(page->livePanel()->videoBoxText(), QStringLiteral("Video isn't set up for this academy yet."));
+}
+
+TEST_F(ClassRoom, TheEndedSummary) {
+    open();
+    Json declined = callRecord("ended", 1700);
+    declined["outcome"] = "declined";
+    declined["lesson"] = {{"sabaq", "2:1-2:10"}, {"sabqi", ""}, {"homework", "Revise 2:1-2:5"}};
+    declined["mistakes"] = j(R"x([{"id":3,"surah":2,"ayah":5,"kind_label":"Madd (lengthening)"}])x");
+    page->take(declined);
+    test::settle();
+    EndedSummary* summary = page->endedSummary();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_NE(summary->findChild<TextBlock*>(QStringLiteral("declinedLine")), nullptr);
+    QStringList values;
+    for (auto* value : summary->findChildren<TextBlock*>(QStringLiteral("lessonValue")))
+        values << value->text();
+    EXPECT_EQ(values, QStringList({"2:1-2:10", "Revise 2:1-2:5"}));
+    EXPECT_EQ(summary->findChild<TextBlock*>(QStringLiteral("mistakesLine"))->text(),
+              QStringLiteral("1 mistake noted: 2:5 Madd (lengthening)"));
+
+    Json unanswered = callRecord("ended", 0);
+    unanswered["answered_at"] = nullptr;
+    page->take(unanswered);
+    EXPECT_NE(summary->findChild<TextBlock*>(QStringLiteral("noLesson")), nullptr);
+    EXPECT_FALSE(summary->asksForLesson());
+    page->take(callRecord("ended", 1700));
+    EXPECT_TRUE(summary->asksForLesson());
+    EXPECT_NE(summary->findChild<TextBlock*>(QStringLiteral("lessonMissing")), nullptr);
+}
+
+TEST_F(ClassRoom, AnAnswerForAClosedClassRoomIsDropped) {
+    server.set(callRecord("live", 60));
+    open();
+    page->load();
+    page.reset();  // answers on their way find no page
+    test::waitFor([] { return false; }, 300ms);
+    SUCCEED();
+}
+
+TEST(LiveArrangement, ThreeColumnsOnlyAbove1250) {
+    QWidget host;
+    auto* video = new QWidget;
+    auto* mushaf = new QWidget;
+    auto* side = new QWidget;
+    for (QWidget* w : {video, mushaf, side}) w->setMinimumHeight(100);
+    auto* arrangement = new LiveArrangement(video, mushaf, side, &host);
+    for (const int width : {1250, 1251, 1600, 980}) {
+        host.resize(width, 600);
+        arrangement->setGeometry(QRect(0, 0, width, 600));
+        const bool wide = width > 1250;
+        EXPECT_EQ(arrangement->wide(width), wide) << width;
+        if (wide) {
+            EXPECT_EQ(video->width(), 400);
+            EXPECT_EQ(side->width(), 340);
+            EXPECT_EQ(mushaf->y(), 0);
+            EXPECT_EQ(mushaf->width(), width - 400 - 340 - 2 * LiveArrangement::kGap);
+        } else {
+            EXPECT_EQ(video->width(), 380) << width;
+            EXPECT_EQ(side->x(), 380 + LiveArrangement::kGap);
+            EXPECT_EQ(mushaf->width(), width);
+            EXPECT_GT(mushaf->y(), 0);
+        }
+    }
+}
+
+// Opening the class maximises the window, and leaving it gives the former size back; a window that
+// was maximised already stays so.
+TEST(OpenClass, MaximisesAndRestores) {
+    CallServer server;
+    server.set(callRecord("ended", 10));
+    test::RestoredSession teacher(server.origin());
+    test::FakeClock clock;
+    for (const bool maximisedBefore : {false, true}) {
+        QWidget window;
+        auto* context = new QWidget(&window);
+        if (maximisedBefore)
+            window.showMaximized();
+        else
+            window.show();
+        test::settle();
+        bool closed = false;
+        QPointer<QWidget> room = openClass(
+            context, *teacher.session, 9, context, [&] { closed = true; }, clock);
+        test::settle();
+        EXPECT_TRUE(window.isMaximized());
+        auto* page = qobject_cast<ClassRoomPage*>(room.data());
+        ASSERT_TRUE(test::waitFor([&] { return page->record().has_value(); }));
+        page->findChild<QPushButton*>(QStringLiteral("backToToday"))->click();
+        ASSERT_TRUE(test::waitFor([&] { return room.isNull(); }));
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(test::waitFor([&] { return window.isMaximized() == maximisedBefore; }))
+            << maximisedBefore;
+    }
+}
+
+}  // namespace
+}  // namespace tlv::call

@@ -1,0 +1,66 @@
+// The demo's classes with video, end to end: the demo academy hands out a room for its live call,
+// the simulated student makes it and sends into it, and the class room's stage shows the student.
+#include "call/class_room/class_room_page.h"
+#include "call/class_room/live_panel.h"
+#include "call/room/frame_track.h"
+#include "call/room/janus_room.h"
+#include "call/video_stage/stage_picture.h"
+#include "call/video_stage/video_stage.h"
+#include "call/video_stage/video_view.h"
+#include "janus_rooms.h"
+#include "platform/platform_services.h"
+#include "signed_in.h"
+#include "simulated_student.h"
+#include "wait.h"
+
+#include <gtest/gtest.h>
+
+namespace tlv::call {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(DemoVideo, TheClassUnderWayShowsTheSimulatedStudent) {
+    const test::JanusServer janus = test::janusServer();
+    test::SignedIn teacher;
+    teacher.server.classes().setVideoService(
+        demo::VideoService{janus.url.toString().toStdString(), janus.secret.toStdString()});
+    demo::SimulatedStudent student(QUrl(QString::fromStdString(teacher.server.lookupOrigin())),
+                                   demo::studentDevices());
+    JanusRoomClient client(test::testDevices(QStringLiteral("smpte")));
+    NoScreenSources sources;
+    const PlatformServices before = platformServices();
+    PlatformServices services = before;
+    services.roomClient = &client;
+    services.screenSources = &sources;
+    registerPlatformServices(services);
+
+    const long long callId = test::demoLiveCall(*teacher.session);
+    ASSERT_NE(callId, 0);
+    {
+        ClassRoomPage room(*teacher.session, callId);
+        room.resize(1300, 900);
+        room.show();
+        // The record says "ready" once the student has made the room; the stage joins it.
+        ASSERT_TRUE(test::waitFor([&] { return room.heldVideo().has_value(); }, 20s));
+        EXPECT_EQ(textField(*room.heldVideo(), "url").value_or(QString()), janus.roomUrl(callId));
+        VideoStage* stage = nullptr;
+        ASSERT_TRUE(test::waitFor([&] { return (stage = room.livePanel()->stage()) != nullptr; }));
+        FrameTrack* track = nullptr;
+        EXPECT_TRUE(test::waitFor(
+            [&] {
+                track = qobject_cast<FrameTrack*>(stage->picture()->large()->track());
+                return track && track->framesReceived() > 30;
+            },
+            30s));
+        EXPECT_TRUE(stage->notice().isEmpty()) << stage->notice().toStdString();
+        EXPECT_EQ(room.livePanel()->videoBoxText(), QString());
+        // The teacher's connection quality goes up with the heartbeats.
+        EXPECT_TRUE(
+            test::waitFor([&] { return !room.quality().isEmpty() && room.quality() != "unknown"; }, 20s));
+    }
+    registerPlatformServices(before);
+}
+
+}  // namespace
+}  // namespace tlv::call

@@ -1,0 +1,249 @@
+// The room client against a real Janus in a network namespace of the test's own (with_janus.sh):
+// a teacher and a simulated student, both sending GStreamer's test sources.
+#include "call/room/janus_room.h"
+
+#include "call/room/frame_track.h"
+#include "call/video_stage/stage_picture.h"
+#include "call/video_stage/video_stage.h"
+#include "call/video_stage/video_view.h"
+#include "janus_rooms.h"
+#include "wait.h"
+
+#include <QDateTime>
+#include <QProcess>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace tlv::call {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::optional<QString> run(const std::function<void(const QObject*, RoomDone)>& call) {
+    QObject receiver;
+    std::optional<std::optional<QString>> result;
+    call(&receiver, [&result](const std::optional<QString>& error) { result = error; });
+    if (!test::waitFor([&] { return result.has_value(); }, 20s)) return QStringLiteral("no answer");
+    return *result;
+}
+
+// The first remote participant's video of `source`, when it has pictures.
+FrameTrack* videoOf(const Room& room, TrackSource source) {
+    const auto remotes = room.remoteParticipants();
+    if (remotes.empty()) return nullptr;
+    for (const VideoPublication& publication : remotes.front()->videoPublications())
+        if (publication.source == source && publication.subscribed && publication.track)
+            return qobject_cast<FrameTrack*>(publication.track);
+    return nullptr;
+}
+
+// Waits until `room` receives `count` more pictures of `source` than it had.
+bool receivesFrames(const Room& room, TrackSource source, unsigned long long count = 30) {
+    unsigned long long start = 0;
+    FrameTrack* seen = nullptr;
+    return test::waitFor(
+        [&] {
+            FrameTrack* track = videoOf(room, source);
+            if (!track) return false;
+            if (track != seen) {
+                seen = track;
+                start = track->framesReceived();
+            }
+            return track->framesReceived() >= start + count;
+        },
+        30s);
+}
+
+class RoomClient : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = test::janusServer();
+        // A room of its own, should the tests share a server.
+        static long long next = 5150;
+        roomId = next++;
+        ASSERT_TRUE(server.createRoom(roomId));
+    }
+
+    std::unique_ptr<JanusRoom> joined(const QString& pattern, bool send = true) {
+        auto room = std::make_unique<JanusRoom>(test::testDevices(pattern));
+        const auto error = run([&](const QObject* r, RoomDone done) {
+            room->connectTo(server.roomUrl(roomId), server.token(), r, done);
+        });
+        EXPECT_FALSE(error) << error->toStdString();
+        if (send) {
+            EXPECT_FALSE(
+                run([&](const QObject* r, RoomDone done) { room->setMicrophoneEnabled(true, r, done); }));
+            EXPECT_FALSE(
+                run([&](const QObject* r, RoomDone done) { room->setCameraEnabled(true, r, done); }));
+        }
+        return room;
+    }
+
+    test::JanusServer server;
+    long long roomId = 0;
+};
+
+TEST_F(RoomClient, ReceivesTheStudentsFramesAndSendsItsOwn) {
+    auto teacher = joined(QStringLiteral("ball"));
+    auto student = joined(QStringLiteral("snow"));
+
+    ASSERT_TRUE(receivesFrames(*teacher, TrackSource::camera));
+    const QImage picture = videoOf(*teacher, TrackSource::camera)->frame();
+    EXPECT_EQ(picture.size(), QSize(640, 480));
+    // Checked by another subscriber: the student receives the teacher's camera too.
+    EXPECT_TRUE(receivesFrames(*student, TrackSource::camera));
+    ASSERT_EQ(teacher->remoteParticipants().size(), 1u);
+    EXPECT_FALSE(teacher->remoteParticipants().front()->isMuted());
+    // The teacher's own picture is there to be shown small.
+    const auto own = teacher->localParticipant()->videoPublications();
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_TRUE(test::waitFor([&] { return !own.front().track->frame().isNull(); }));
+}
+
+TEST_F(RoomClient, AStudentWhoSendsNothingIsStillThere) {
+    auto teacher = joined(QStringLiteral("ball"));
+    auto student = joined(QStringLiteral("snow"), false);
+    ASSERT_TRUE(test::waitFor([&] { return teacher->remoteParticipants().size() == 1; }));
+    EXPECT_TRUE(teacher->remoteParticipants().front()->isMuted());
+    EXPECT_TRUE(teacher->remoteParticipants().front()->videoPublications().empty());
+    student.reset();
+    EXPECT_TRUE(test::waitFor([&] { return teacher->remoteParticipants().empty(); }, 20s));
+}
+
+TEST_F(RoomClient, MutingIsSeenByTheStudent) {
+    auto teacher = joined(QStringLiteral("ball"));
+    auto student = joined(QStringLiteral("snow"));
+    ASSERT_TRUE(receivesFrames(*student, TrackSource::camera));
+
+    ASSERT_FALSE(
+        run([&](const QObject* r, RoomDone done) { teacher->setMicrophoneEnabled(false, r, done); }));
+    EXPECT_FALSE(teacher->localParticipant()->isMicrophoneEnabled());
+    EXPECT_TRUE(test::waitFor([&] { return student->remoteParticipants().front()->isMuted(); }));
+    ASSERT_FALSE(run([&](const QObject* r, RoomDone done) { teacher->setCameraEnabled(false, r, done); }));
+    EXPECT_TRUE(test::waitFor([&] { return !videoOf(*student, TrackSource::camera); }));
+    EXPECT_TRUE(teacher->localParticipant()->videoPublications().empty());
+
+    ASSERT_FALSE(run([&](const QObject* r, RoomDone done) { teacher->setCameraEnabled(true, r, done); }));
+    ASSERT_FALSE(run([&](const QObject* r, RoomDone done) { teacher->setMicrophoneEnabled(true, r, done); }));
+    EXPECT_TRUE(receivesFrames(*student, TrackSource::camera));
+    EXPECT_TRUE(test::waitFor([&] { return !student->remoteParticipants().front()->isMuted(); }));
+}
+
+TEST_F(RoomClient, SharesAScreen) {
+    auto teacher = joined(QStringLiteral("ball"));
+    auto student = joined(QStringLiteral("snow"));
+    ScreenShareSettings settings;
+    settings.sourceId = QStringLiteral("test-screen");
+    settings.size = QSize(1280, 720);
+    ASSERT_FALSE(run(
+        [&](const QObject* r, RoomDone done) { teacher->setScreenShareEnabled(true, settings, r, done); }));
+    EXPECT_TRUE(teacher->localParticipant()->isScreenShareEnabled());
+    ASSERT_TRUE(receivesFrames(*student, TrackSource::screenShare, 10));
+    EXPECT_EQ(videoOf(*student, TrackSource::screenShare)->frame().size(), QSize(1280, 720));
+
+    ASSERT_FALSE(
+        run([&](const QObject* r, RoomDone done) { teacher->setScreenShareEnabled(false, {}, r, done); }));
+    EXPECT_TRUE(test::waitFor([&] { return !videoOf(*student, TrackSource::screenShare); }));
+    settings.sourceId = QStringLiteral("no such screen");
+    EXPECT_TRUE(run(
+        [&](const QObject* r, RoomDone done) { teacher->setScreenShareEnabled(true, settings, r, done); }));
+    EXPECT_FALSE(teacher->localParticipant()->isScreenShareEnabled());
+}
+
+TEST_F(RoomClient, AMissingCameraFailsAndTheMicrophoneStays) {
+    test::JanusServer s = server;
+    MediaDevices devices = test::testDevices(QStringLiteral("ball"));
+    devices.camera = QStringLiteral("v4l2src device=/dev/no-such-camera");
+    JanusRoom teacher(devices);
+    ASSERT_FALSE(run(
+        [&](const QObject* r, RoomDone done) { teacher.connectTo(s.roomUrl(roomId), s.token(), r, done); }));
+    EXPECT_FALSE(run([&](const QObject* r, RoomDone done) { teacher.setMicrophoneEnabled(true, r, done); }));
+    EXPECT_TRUE(run([&](const QObject* r, RoomDone done) { teacher.setCameraEnabled(true, r, done); }));
+    EXPECT_FALSE(teacher.localParticipant()->isCameraEnabled());
+    EXPECT_TRUE(teacher.localParticipant()->isMicrophoneEnabled());
+    auto student = joined(QStringLiteral("snow"), false);
+    EXPECT_TRUE(test::waitFor([&] {
+        return student->remoteParticipants().size() == 1 && !student->remoteParticipants().front()->isMuted();
+    }));
+}
+
+TEST_F(RoomClient, RefusedOrUnreachableRoomsFail) {
+    const struct {
+        QString url;
+        QString token;
+    } cases[] = {
+        {server.roomUrl(roomId),
+         test::signedJanusToken("another secret", QDateTime::currentSecsSinceEpoch() + 60)},
+        {server.roomUrl(roomId), QString()},
+        {server.roomUrl(999), server.token()},
+        {QStringLiteral("ws://127.0.0.1:1/?room=%1").arg(roomId), server.token()},
+        {QStringLiteral("https://127.0.0.1:8188/?room=%1").arg(roomId), server.token()},
+        {server.url.toString(), server.token()},
+    };
+    for (const auto& c : cases) {
+        JanusRoom room(test::testDevices(QStringLiteral("ball")));
+        const auto error =
+            run([&](const QObject* r, RoomDone done) { room.connectTo(c.url, c.token, r, done); });
+        EXPECT_TRUE(error) << c.url.toStdString();
+        EXPECT_EQ(room.localParticipant(), nullptr);
+    }
+}
+
+TEST_F(RoomClient, RejoinsAfterANetworkCut) {
+    auto teacher = joined(QStringLiteral("ball"));
+    auto student = joined(QStringLiteral("snow"));
+    ASSERT_TRUE(receivesFrames(*teacher, TrackSource::camera));
+    QSignalSpy disconnected(teacher.get(), &Room::disconnected);
+    QSignalSpy reconnected(teacher.get(), &Room::reconnected);
+
+    // Every packet on this namespace's network is dropped for five seconds.
+    ASSERT_EQ(QProcess::execute(
+                  QStringLiteral("nft"),
+                  {QStringLiteral("-f"), QStringLiteral(TLV_TEST_SOURCE_DIR "/support/network_cut.nft")}),
+              0);
+    test::waitFor([] { return false; }, 5s);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("nft"), {QStringLiteral("delete"), QStringLiteral("table"),
+                                                        QStringLiteral("inet"), QStringLiteral("tlv_cut")}),
+              0);
+
+    EXPECT_TRUE(test::waitFor([&] { return disconnected.count() >= 1; }, 20s));
+    // Meanwhile the teacher still sends what they chose, as soon as the room is back.
+    ASSERT_NE(teacher->localParticipant(), nullptr);
+    EXPECT_TRUE(teacher->localParticipant()->isMicrophoneEnabled());
+    EXPECT_TRUE(teacher->localParticipant()->isCameraEnabled());
+    EXPECT_TRUE(test::waitFor([&] { return reconnected.count() >= 1; }, 60s));
+    EXPECT_TRUE(receivesFrames(*teacher, TrackSource::camera));
+    EXPECT_TRUE(teacher->localParticipant()->isCameraEnabled());
+    EXPECT_TRUE(receivesFrames(*student, TrackSource::camera));
+}
+
+// The stage with the real room client: the student's camera large, the teacher's own small.
+TEST_F(RoomClient, VideoStageShowsTheStudentsFrames) {
+    JanusRoomClient client(test::testDevices(QStringLiteral("ball")));
+    NoScreenSources sources;
+    QWidget window;
+    window.resize(640, 600);
+    auto* stage = new VideoStage(
+        client, sources, {server.roomUrl(roomId), server.token(), false, false, QStringLiteral("Yusuf")},
+        [](const QString&) {}, &window);
+    stage->resize(480, 560);
+    window.show();
+    ASSERT_TRUE(test::waitFor([&] { return !stage->connecting(); }, 20s));
+    EXPECT_TRUE(stage->notice().isEmpty()) << stage->notice().toStdString();
+    auto student = joined(QStringLiteral("snow"));
+
+    ASSERT_TRUE(test::waitFor([&] { return stage->picture()->large()->track() != nullptr; }, 20s));
+    auto* track = qobject_cast<FrameTrack*>(stage->picture()->large()->track());
+    ASSERT_NE(track, nullptr);
+    const auto start = track->framesReceived();
+    EXPECT_TRUE(test::waitFor([&] { return track->framesReceived() > start + 30; }, 20s));
+    EXPECT_FALSE(stage->picture()->large()->grab().isNull());
+    // The teacher's own camera is published on its own time, which can come after the student's
+    // first frames.
+    ASSERT_TRUE(test::waitFor([&] { return stage->picture()->small()->track() != nullptr; }, 20s));
+    EXPECT_TRUE(stage->picture()->small()->mirrored());
+}
+
+}  // namespace
+}  // namespace tlv::call

@@ -1,0 +1,284 @@
+#include "call/video_stage/video_stage.h"
+
+#include "call/video_stage/screen_picker.h"
+#include "call/video_stage/stage_control.h"
+#include "call/video_stage/stage_picture.h"
+#include "call/video_stage/video_stage_rules.h"
+#include "call/video_stage/video_view.h"
+#include "scripted_room.h"
+#include "wait.h"
+#include "widgets/text_block.h"
+
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace tlv::call {
+namespace {
+
+using test::ScriptedRoom;
+using test::waitFor;
+
+class VideoStageTest : public ::testing::Test {
+protected:
+    // A stage in a window, once it has finished connecting.
+    VideoStage& makeStage(VideoStage::Params params = {}) {
+        if (params.url.isEmpty()) params.url = QStringLiteral("ws://127.0.0.2:8188/?room=1234");
+        if (params.token.isEmpty()) params.token = QStringLiteral("secret-token");
+        if (params.studentName.isEmpty()) params.studentName = QStringLiteral("Yusuf Ali");
+        window.resize(900, 760);
+        stage = new VideoStage(
+            client, sources, params, [this](const QString& q) { qualities << q; }, &window);
+        stage->resize(420, 500);
+        stage->show();
+        window.show();
+        if (!client.script.holdConnect) {
+            EXPECT_TRUE(waitFor([&] { return !stage->connecting(); }));
+        }
+        return *stage;
+    }
+    ScriptedRoom& room() { return *client.last; }
+    StageControl* control(const char* name) {
+        return stage->findChild<StageControl*>(QString::fromLatin1(name));
+    }
+    // Each control as "label" and "*" when active; hidden ones are left out.
+    QStringList controls() {
+        QStringList out;
+        for (const char* name : {"microphoneControl", "cameraControl", "screenControl", "swapControl"}) {
+            StageControl* c = control(name);
+            if (c->isVisibleTo(stage)) out << c->label() + (c->active() ? QStringLiteral("*") : QString());
+        }
+        return out;
+    }
+    ScreenPicker* picker() { return window.findChild<ScreenPicker*>(); }
+
+    QWidget window;
+    test::ScriptedRoomClient client;
+    test::ScriptedSources sources;
+    VideoStage* stage = nullptr;
+    QStringList qualities;
+};
+
+TEST_F(VideoStageTest, JoinsThenTurnsOnTheMicrophoneAndCamera) {
+    makeStage();
+    EXPECT_EQ(room().calls, QStringList({"connect ws://127.0.0.2:8188/?room=1234 secret-token",
+                                         "microphone on", "camera on"}));
+    EXPECT_TRUE(stage->notice().isEmpty());
+    EXPECT_EQ(controls(), QStringList({"Mute*", "Camera off*", "Share screen", "Swap"}));
+    // Nobody else yet: the teacher's camera small and mirrored, the large view waiting.
+    StagePicture* picture = stage->picture();
+    EXPECT_EQ(picture->placeholder(), QStringLiteral("Waiting for Yusuf Ali…"));
+    EXPECT_EQ(picture->studentPill(), QStringLiteral("Not joined yet"));
+    EXPECT_EQ(picture->qualityPill(), QStringLiteral("You: unknown"));
+    EXPECT_EQ(picture->small()->track(), &room().local.cameraTrack);
+    EXPECT_TRUE(picture->small()->mirrored());
+    EXPECT_TRUE(picture->small()->isVisible());
+}
+
+TEST_F(VideoStageTest, ConnectingShowsItsStateAndTheControlsAreInert) {
+    client.script.holdConnect = true;
+    makeStage();
+    EXPECT_TRUE(stage->connecting());
+    EXPECT_EQ(stage->picture()->placeholder(), QStringLiteral("Connecting…"));
+    EXPECT_EQ(stage->picture()->qualityPill(), QString());
+    EXPECT_EQ(controls(), QStringList({"Unmute", "Camera on", "Share screen", "Swap"}));
+    for (const char* name : {"microphoneControl", "cameraControl", "screenControl"}) control(name)->click();
+    test::settle();
+    EXPECT_EQ(room().calls.size(), 1);
+    EXPECT_FALSE(picker());
+    room().finishConnect();
+    ASSERT_TRUE(waitFor([&] { return !stage->connecting(); }));
+    EXPECT_EQ(controls(), QStringList({"Mute*", "Camera off*", "Share screen", "Swap"}));
+}
+
+TEST_F(VideoStageTest, FailuresShowTheirNotices) {
+    const struct {
+        test::RoomScript script;
+        const char* notice;
+        QStringList calls;
+    } cases[] = {
+        {{QStringLiteral("401"), {}, {}, {}, false}, stage::kConnectFailed, {"connect"}},
+        {{{}, QStringLiteral("busy"), {}, {}, false},
+         stage::kMicrophoneBlocked,
+         {"connect", "microphone on", "camera on"}},
+        {{{}, {}, QStringLiteral("busy"), {}, false},
+         stage::kCameraBlocked,
+         {"connect", "microphone on", "camera on"}},
+        {{{}, QStringLiteral("busy"), QStringLiteral("busy"), {}, false},
+         stage::kCameraBlocked,
+         {"connect", "microphone on", "camera on"}},
+    };
+    for (const auto& c : cases) {
+        client.script = c.script;
+        delete stage;
+        makeStage();
+        EXPECT_EQ(stage->notice(), QString::fromUtf8(c.notice));
+        QStringList calls = room().calls;
+        calls[0] = calls[0].section(u' ', 0, 0);
+        EXPECT_EQ(calls, c.calls) << c.notice;
+        EXPECT_TRUE(stage->findChild<QWidget*>(QStringLiteral("stageNotice"))->isVisible());
+    }
+    // The close button empties the notice.
+    stage->findChild<QToolButton*>(QStringLiteral("stageNoticeClose"))->click();
+    EXPECT_TRUE(stage->notice().isEmpty());
+    EXPECT_FALSE(stage->findChild<QWidget*>(QStringLiteral("stageNotice"))->isVisible());
+}
+
+TEST_F(VideoStageTest, AudioOnlyAndCameraOff) {
+    makeStage({{}, {}, true, false, {}});
+    EXPECT_EQ(room().calls.mid(1), QStringList({"microphone on"}));
+    EXPECT_EQ(controls(), QStringList({"Mute*", "Share screen", "Swap"}));
+    stage->setAudioOnly(false);
+    ASSERT_TRUE(waitFor([&] { return room().local.camera; }));
+    EXPECT_EQ(controls(), QStringList({"Mute*", "Camera off*", "Share screen", "Swap"}));
+    stage->setAudioOnly(true);
+    ASSERT_TRUE(waitFor([&] { return !room().local.camera; }));
+
+    delete stage;
+    makeStage({{}, {}, false, true, {}});
+    EXPECT_EQ(room().calls.mid(1), QStringList({"microphone on"}));
+    EXPECT_EQ(controls(), QStringList({"Mute*", "Camera on", "Share screen", "Swap"}));
+    control("cameraControl")->click();
+    ASSERT_TRUE(waitFor([&] { return room().local.camera; }));
+    EXPECT_EQ(controls(), QStringList({"Mute*", "Camera off*", "Share screen", "Swap"}));
+    control("microphoneControl")->click();
+    ASSERT_TRUE(waitFor([&] { return !room().local.microphone; }));
+    EXPECT_EQ(controls().first(), QStringLiteral("Unmute"));
+    // Audio only switched off again keeps a camera the call asks off, off.
+    delete stage;
+    makeStage({{}, {}, true, true, {}});
+    stage->setAudioOnly(false);
+    ASSERT_TRUE(waitFor([&] { return room().calls.size() == 3; }));
+    EXPECT_EQ(room().calls.last(), QStringLiteral("camera off"));
+}
+
+TEST_F(VideoStageTest, WhatTheLargeAndSmallViewsShow) {
+    makeStage();
+    StagePicture* picture = stage->picture();
+    test::ScriptedParticipant& student = room().addStudent();
+    EXPECT_EQ(picture->studentPill(), QStringLiteral("Yusuf Ali"));
+    EXPECT_EQ(picture->placeholder(), QStringLiteral("Yusuf Ali has the camera off"));
+    student.muted = true;
+    student.publish(TrackSource::camera, true);
+    emit room().changed();
+    EXPECT_EQ(picture->studentPill(), QStringLiteral("Yusuf Ali · muted"));
+    EXPECT_EQ(picture->large()->track(), &student.cameraTrack);
+    EXPECT_EQ(picture->small()->track(), &room().local.cameraTrack);
+
+    // Swapped, or by a click on the small view.
+    QTest::mouseClick(picture->small(), Qt::LeftButton);
+    EXPECT_TRUE(stage->swapped());
+    EXPECT_EQ(picture->large()->track(), &room().local.cameraTrack);
+    EXPECT_FALSE(picture->large()->mirrored());
+    EXPECT_EQ(picture->small()->track(), &student.cameraTrack);
+    EXPECT_FALSE(picture->small()->mirrored());
+
+    // The student's screen is large whatever the swap.
+    student.publish(TrackSource::screenShare, true);
+    emit room().changed();
+    EXPECT_EQ(picture->large()->track(), &student.screenTrack);
+    EXPECT_EQ(picture->small()->track(), &student.cameraTrack);
+    control("swapControl")->click();
+    EXPECT_EQ(picture->large()->track(), &student.screenTrack);
+
+    // Swapped with the student's camera off: the teacher large, no small view.
+    student.publish(TrackSource::screenShare, false);
+    student.publish(TrackSource::camera, false);
+    control("swapControl")->click();
+    EXPECT_TRUE(stage->swapped());
+    EXPECT_EQ(picture->large()->track(), &room().local.cameraTrack);
+    EXPECT_FALSE(picture->small()->isVisible());
+}
+
+TEST_F(VideoStageTest, QualityOfTheTeacherOnlyAndTheDisconnectionNotice) {
+    makeStage();
+    test::ScriptedParticipant& student = room().addStudent();
+    emit room().connectionQualityChanged(&student, ConnectionQuality::poor);
+    EXPECT_TRUE(qualities.isEmpty());
+    room().local.quality = ConnectionQuality::good;
+    emit room().connectionQualityChanged(&room().local, ConnectionQuality::good);
+    emit room().changed();
+    EXPECT_EQ(qualities, QStringList({"good"}));
+    EXPECT_EQ(stage->picture()->qualityPill(), QStringLiteral("You: good"));
+    emit room().disconnected();
+    EXPECT_EQ(stage->notice(), QString::fromUtf8(stage::kDisconnected));
+    // Back by itself: the notice that said it would be goes.
+    emit room().reconnected();
+    EXPECT_EQ(stage->notice(), QString());
+}
+
+TEST_F(VideoStageTest, SharingAScreenChosenInThePicker) {
+    const QByteArray png = [] {
+        QImage image(32, 18, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }();
+    sources.sources[CaptureKind::screens] = {{QStringLiteral("screen:0"), QStringLiteral("Screen 1"), png},
+                                             {QStringLiteral("screen:1"), QStringLiteral("Screen 2"), {}}};
+    sources.sources[CaptureKind::windows] = {};
+    makeStage();
+
+    // Cancelled: nothing shared, nothing said.
+    control("screenControl")->click();
+    ASSERT_TRUE(picker());
+    sources.answer();
+    EXPECT_EQ(picker()->findChildren<QAbstractButton*>(QStringLiteral("sourceTile")).size(), 2);
+    picker()->findChild<QPushButton*>(QStringLiteral("pickerCancel"))->click();
+    test::settle();
+    EXPECT_FALSE(picker());
+    EXPECT_FALSE(room().calls.join(u'|').contains(QStringLiteral("screen")));
+    EXPECT_TRUE(stage->notice().isEmpty());
+
+    // Another kind: the grid gives way to the progress indicator until its list comes, and stays so
+    // when it has none.
+    control("screenControl")->click();
+    sources.answer();
+    picker()->findChild<StageControl*>(QStringLiteral("aWindow"))->click();
+    EXPECT_EQ(picker()->kind(), CaptureKind::windows);
+    EXPECT_TRUE(picker()->sources().empty());
+    EXPECT_TRUE(picker()->findChild<QWidget*>(QStringLiteral("pickerWaiting"))->isVisible());
+    sources.answer();
+    EXPECT_TRUE(picker()->findChild<QWidget*>(QStringLiteral("pickerWaiting"))->isVisible());
+    EXPECT_EQ(sources.asked,
+              std::vector<CaptureKind>({CaptureKind::screens, CaptureKind::screens, CaptureKind::windows}));
+    picker()->findChild<StageControl*>(QStringLiteral("wholeScreen"))->click();
+    sources.answer();
+    picker()->findChildren<QAbstractButton*>(QStringLiteral("sourceTile"))[1]->click();
+    ASSERT_TRUE(waitFor([&] { return room().local.screen; }));
+    EXPECT_EQ(room().calls.last(),
+              QStringLiteral("screen on screen:1 15fps 1920x1080 15fps 2500000bps audio:no"));
+    EXPECT_EQ(controls(), QStringList({"Mute*", "Camera off*", "Stop sharing*", "Swap"}));
+    control("screenControl")->click();
+    ASSERT_TRUE(waitFor([&] { return !room().local.screen; }));
+    EXPECT_EQ(room().calls.last(), QStringLiteral("screen off"));
+
+    // Refused by the room: the notice, and the controls stay usable.
+    room().script.shareError = QStringLiteral("no permission");
+    control("screenControl")->click();
+    sources.answer();
+    picker()->findChildren<QAbstractButton*>(QStringLiteral("sourceTile"))[0]->click();
+    ASSERT_TRUE(waitFor([&] { return !stage->notice().isEmpty(); }));
+    EXPECT_EQ(stage->notice(), QString::fromUtf8(stage::kShareFailed));
+    EXPECT_TRUE(control("screenControl")->isEnabled());
+}
+
+TEST_F(VideoStageTest, LeavingDisconnectsThenFreesTheRoom) {
+    makeStage();
+    QPointer<ScriptedRoom> left = client.last;
+    delete stage;
+    stage = nullptr;
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->calls.last(), QStringLiteral("disconnect"));
+    EXPECT_TRUE(waitFor([&] { return left.isNull(); }));
+}
+
+}  // namespace
+}  // namespace tlv::call

@@ -1,0 +1,380 @@
+#include "call/class_room/class_room_page.h"
+
+#include "academy/api.h"
+#include "academy/session.h"
+#include "base/async.h"
+#include "call/class_room/class_header.h"
+#include "call/class_room/class_room_rules.h"
+#include "call/class_room/ended_summary.h"
+#include "call/class_room/live_panel.h"
+#include "call/lesson_log/lesson_log.h"
+#include "call/mushaf/mushaf_view.h"
+#include "shell/app_shell.h"
+#include "style/icons.h"
+#include "style/theme.h"
+#include "widgets/buttons.h"
+#include "widgets/dialog.h"
+#include "widgets/snack_bar.h"
+#include "widgets/spinner.h"
+#include "widgets/text_block.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace tlv::call {
+namespace {
+
+QWidget* centred(QWidget* child) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->addStretch(1);
+    layout->addWidget(child, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return box;
+}
+
+QPushButton* action(const QString& text, ButtonKind kind, const QString& name,
+                    std::optional<Icon> icon = {}) {
+    QPushButton* button = makeButton(text, kind);
+    button->setObjectName(name);
+    if (icon) {
+        button->setIcon(iconImage(*icon, 16, kind == ButtonKind::gold ? colors::ink : colors::white));
+        button->setIconSize(QSize(16, 16));
+    }
+    return button;
+}
+
+}  // namespace
+
+const QString ClassRoomPage::kUnavailableText = QStringLiteral("This class isn't available.");
+
+ClassRoomPage::ClassRoomPage(Session& session, long long callId, Clock& clock, QWidget* parent)
+    : QWidget(parent),
+      _session(session),
+      _callId(callId),
+      _clock(clock),
+      _pages(&MushafPages::instance()),
+      _screens(new QStackedLayout),
+      _loading(centred(new Spinner(colors::teal, 40))),
+      _unavailableText(makeText({}, {TLV::text(16, QFont::DemiBold), colors::body}, {0, Qt::AlignHCenter},
+                                QStringLiteral("classUnavailable"))),
+      _class(new QWidget),
+      _header(new ClassHeader),
+      _poll(clock.ticker(kPollEvery, this)),
+      _heartbeat(clock.ticker(kHeartbeatEvery, this)),
+      _clockTick(clock.ticker(kClockEvery, this)) {
+    setObjectName(QStringLiteral("classRoom"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colors::page);
+    setPalette(palette);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 20, 24, 0);
+    outer->addLayout(_screens);
+    _screens->addWidget(_loading);
+    _screens->addWidget(centred(_unavailableText));
+    auto* classColumn = new QVBoxLayout(_class);
+    classColumn->setContentsMargins(0, 0, 0, 0);
+    classColumn->setSpacing(16);
+    classColumn->addWidget(_header);
+    _screens->addWidget(_class);
+
+    connect(_poll, &Ticker::ticked, this, &ClassRoomPage::load);
+    connect(_heartbeat, &Ticker::ticked, this, &ClassRoomPage::heartbeat);
+    connect(_clockTick, &Ticker::ticked, this, &ClassRoomPage::tick);
+    _poll->start();
+    _heartbeat->start();
+    _clockTick->start();
+    load();
+    refresh();
+}
+
+MushafView* ClassRoomPage::mushaf() const {
+    return _mushaf;
+}
+
+LessonLog* ClassRoomPage::lessonLog() const {
+    return _endedLesson ? _endedLesson.data() : _liveLesson.data();
+}
+
+void ClassRoomPage::setPageRange(const QString& first, const QString& last) {
+    // Kept without a rebuild; the lesson log's "Fill from this page" follows it.
+    _pageRange = {first, last};
+    if (_liveLesson) _liveLesson->setPageRange(_pageRange);
+}
+
+LivePanel* ClassRoomPage::livePanel() const {
+    return _live;
+}
+
+EndedSummary* ClassRoomPage::endedSummary() const {
+    return _ended;
+}
+
+QString ClassRoomPage::base() const {
+    return QStringLiteral("/api/calls/%1/").arg(_callId);
+}
+
+QString ClassRoomPage::status() const {
+    return _record ? textField(*_record, "status").value_or(QString()) : QString();
+}
+
+void ClassRoomPage::load() {
+    Api* api = _session.api();
+    if (!api) return;
+    const quint64 asked = ++_asked;
+    api->get(base(), this, [this, asked](const ApiResult& result) {
+        if (result.ok()) return takeAnswer(asked, result.map());
+        if (result.status() == 404 && asked > _applied) {
+            _unavailable = kUnavailableText;
+            refresh();
+        }
+    });
+}
+
+void ClassRoomPage::take(const Json& record) {
+    _applied = _asked;
+    apply(record);
+}
+
+void ClassRoomPage::takeAnswer(quint64 asked, const Json& record) {
+    if (asked <= _applied) return;
+    _applied = asked;
+    apply(record);
+}
+
+void ClassRoomPage::apply(const Json& record) {
+    const Json& video = member(record, "video");
+    const QString state = textField(video, "state").value_or(QString());
+    _record = record;
+    // The video stays connected with what it started with until the server says it is elsewhere.
+    if (video.is_object() && state == QStringLiteral("ready") && !_video) _video = video;
+    if (video.is_object() && state == QStringLiteral("elsewhere")) _video.reset();
+    if (const auto elapsed = integerOf(member(record, "elapsed_seconds"))) _elapsed = *elapsed;
+    refresh();
+}
+
+void ClassRoomPage::act(const QString& action, const Json& body) {
+    Api* api = _session.api();
+    if (!api) return;
+    const quint64 asked = ++_asked;
+    api->post(base() + action + u'/', body, this, [this, asked](const ApiResult& result) {
+        if (!result.ok()) {
+            showSnackBar(this, result.error());
+            return;
+        }
+        takeAnswer(asked, result.map());
+    });
+}
+
+void ClassRoomPage::heartbeat() {
+    Api* api = _session.api();
+    if (!api || status() != QStringLiteral("live")) return;
+    const Json body = {{"audio", "unknown"}, {"quality", toStdString(_quality)}, {"install", ""}};
+    api->post(base() + QStringLiteral("heartbeat/"), body, this, [](const ApiResult&) {});
+}
+
+void ClassRoomPage::tick() {
+    if (status() != QStringLiteral("live")) return;
+    ++_elapsed;
+    refresh();
+}
+
+void ClassRoomPage::setAudioOnly(bool on) {
+    _audioOnly = on;
+    refresh();
+}
+
+void ClassRoomPage::refresh() {
+    if (!_record || !wellFormed(*_record)) {
+        _unavailableText->setText(_record ? kUnavailableText : _unavailable);
+        _screens->setCurrentIndex(_record || !_unavailable.isEmpty() ? 1 : 0);
+        return;
+    }
+    const Json& record = *_record;
+    const QString status = this->status();
+    const long long minutes = integerOf(member(record, "minutes")).value_or(0);
+    const QString name = plainText(member(member(record, "student"), "name"));
+    const bool live = status == QStringLiteral("live");
+    _header->show({name, subtitle(record), status, statusLabel(record),
+                   live ? std::optional<long long>(_elapsed) : std::nullopt, minutes});
+    showActions(status);
+
+    if (status == QStringLiteral("ended"))
+        showEnded(record);
+    else
+        showLive(record, name, minutes);
+    _screens->setCurrentIndex(2);
+}
+
+void ClassRoomPage::showLive(const Json& record, const QString& name, long long minutes) {
+    if (_ended) {
+        _ended->hide();
+        _ended->deleteLater();
+    }
+    const int page = int(integerOf(member(record, "page")).value_or(1));
+    if (!_live) {
+        _live = new LivePanel(
+            _session, [this](bool on) { setAudioOnly(on); },
+            [this](const QString& quality) { setQuality(quality); });
+        static_cast<QVBoxLayout*>(_class->layout())->addWidget(_live, 1);
+        MushafView::Callbacks callbacks;
+        callbacks.onPage = [this](int number) { act(QStringLiteral("page"), {{"page", number}}); };
+        callbacks.onScript = [this](const QString& script) {
+            act(QStringLiteral("page"),
+                {{"page", integerOf(member(*_record, "page")).value_or(1)}, {"script", toStdString(script)}});
+        };
+        callbacks.onMistake = [this](int surah, int ayah, const QString& kind) {
+            act(QStringLiteral("mistake"), {{"surah", surah}, {"ayah", ayah}, {"kind", toStdString(kind)}});
+        };
+        callbacks.onRange = [this](const QString& first, const QString& last) { setPageRange(first, last); };
+        _mushaf = new MushafView(callbacks, *_pages);
+        _live->mushafSlot()->layout()->addWidget(_mushaf);
+        // One lesson log for the whole call, whatever the polls bring.
+        LessonLog::Config lesson;
+        lesson.callId = _callId;
+        lesson.studentId = integerOf(member(member(record, "student"), "id")).value_or(0);
+        lesson.loggedLesson = member(record, "lesson");
+        lesson.mushafPage = page;
+        lesson.pageRange = _pageRange;
+        lesson.onSaved = [this](const Json& call) { take(call); };
+        _liveLesson = new LessonLog(_session, lesson);
+        _live->lessonSlot()->layout()->addWidget(_liveLesson);
+    }
+    const QList<Mistake> mistakes = mistakesOf(record);
+    QSet<QString> marked;
+    for (const Mistake& mistake : mistakes) marked.insert(mistake.key);
+    _mushaf->show(page, plainText(member(record, "script")), marked);
+    _liveLesson->setMushafPage(page);
+    _live->show({record, name, _video, _audioOnly, timeFlags(status(), minutes, _elapsed), mistakes});
+}
+
+void ClassRoomPage::showEnded(const Json& record) {
+    // The live panel goes, with the video and its lesson log.
+    if (_live) {
+        _live->hide();
+        _live->deleteLater();
+    }
+    if (!_ended) {
+        _ended = new EndedSummary;
+        static_cast<QVBoxLayout*>(_class->layout())->addWidget(_ended, 1);
+    }
+    _ended->show(record);
+    // An answered class whose lesson is missing gets a lesson log of its own in the summary.
+    if (_ended->asksForLesson() && !_endedLesson) {
+        LessonLog::Config lesson;
+        lesson.callId = _callId;
+        lesson.studentId = integerOf(member(member(record, "student"), "id")).value_or(0);
+        lesson.mushafPage = int(integerOf(member(record, "page")).value_or(1));
+        lesson.onSaved = [this](const Json& call) { take(call); };
+        _endedLesson = new LessonLog(_session, lesson);
+        _ended->setLessonLog(_endedLesson);
+    }
+}
+
+void ClassRoomPage::showActions(const QString& status) {
+    if (_actionsShown && status == _shownStatus) return;
+    _actionsShown = true;
+    _shownStatus = status;
+    QList<QWidget*> buttons;
+    if (status == QStringLiteral("missed") || status == QStringLiteral("declined")) {
+        QPushButton* ring =
+            action(QStringLiteral("Ring again"), ButtonKind::gold, QStringLiteral("ringAgain"), Icon::phone);
+        connect(ring, &QPushButton::clicked, this, [this] { act(QStringLiteral("ring")); });
+        buttons << ring;
+    }
+    if (status == QStringLiteral("live")) {
+        QPushButton* declined = action(QStringLiteral("Student declined"), ButtonKind::outlinedOnNavy,
+                                       QStringLiteral("studentDeclined"));
+        connect(declined, &QPushButton::clicked, this, [this] {
+            const QString name = plainText(member(member(*_record, "student"), "name"));
+            confirm(
+                QStringLiteral("End the class as declined?"),
+                QStringLiteral("Use this when ") + name +
+                    QStringLiteral(
+                        " asked to stop during the class. The class ends now and is recorded as declined."),
+                QStringLiteral("End as declined"), [this] { act(QStringLiteral("declined")); });
+        });
+        buttons << declined;
+    }
+    if (status == QStringLiteral("ended")) {
+        QPushButton* back =
+            action(QStringLiteral("Back to today"), ButtonKind::gold, QStringLiteral("backToToday"));
+        connect(back, &QPushButton::clicked, this, &ClassRoomPage::left);
+        buttons << back;
+    } else {
+        QPushButton* end =
+            action(QStringLiteral("End class"), ButtonKind::danger, QStringLiteral("endClass"));
+        connect(end, &QPushButton::clicked, this, &ClassRoomPage::endClass);
+        buttons << end;
+    }
+    _header->setActions(buttons);
+}
+
+void ClassRoomPage::endClass() {
+    if (status() != QStringLiteral("live")) return act(QStringLiteral("end"));
+    confirm(QStringLiteral("End the class?"), QStringLiteral("The class ends for both of you."),
+            QStringLiteral("End class"), [this] { act(QStringLiteral("end")); });
+}
+
+void ClassRoomPage::confirm(const QString& title, const QString& text, const QString& confirmLabel,
+                            std::function<void()> yes) {
+    showDialog(
+        this, title, text, QStringLiteral("Not now"), confirmLabel, this,
+        [yes = std::move(yes)](bool confirmed) {
+            if (confirmed) yes();
+        },
+        ButtonKind::danger);
+}
+
+QList<QPushButton*> ClassRoomPage::actionButtons() const {
+    QList<QPushButton*> buttons;
+    for (QPushButton* button : _header->findChildren<QPushButton*>())
+        if (button->isVisibleTo(_header) || !button->isHidden()) buttons << button;
+    return buttons;
+}
+
+QWidget* openClass(QWidget* context, Session& session, long long callId, const QObject* receiver,
+                   std::function<void()> closed, Clock& clock) {
+    QWidget* window = context->window();
+    const bool wasMaximized = window->isMaximized();
+    if (!wasMaximized) window->showMaximized();
+
+    auto* page = new ClassRoomPage(session, callId, clock);
+    AppShell* shell = nullptr;
+    for (QWidget* w = context; w && !shell; w = w->parentWidget()) shell = qobject_cast<AppShell*>(w);
+    if (shell) {
+        shell->showAbove(page);
+    } else {
+        // No shell around (a page on its own): the class room covers the window.
+        page->setParent(window);
+        page->setGeometry(window->rect());
+        page->show();
+        page->raise();
+    }
+
+    Continuation<> done(receiver, std::move(closed));
+    const QPointer<QWidget> windowAlive(window);
+    // However the class room goes (Back to today, or the shell going on sign-out), the window
+    // gets its former size back; a moment later, so that a window on its way out is left alone.
+    QObject::connect(page, &QObject::destroyed, qApp, [windowAlive, wasMaximized] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [windowAlive, wasMaximized] {
+                if (windowAlive && !wasMaximized && windowAlive->isMaximized()) windowAlive->showNormal();
+            },
+            Qt::QueuedConnection);
+    });
+    QObject::connect(page, &ClassRoomPage::left, page, [page, done] {
+        page->hide();
+        page->deleteLater();
+        done();
+    });
+    return page;
+}
+
+}  // namespace tlv::call

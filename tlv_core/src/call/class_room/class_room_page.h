@@ -1,0 +1,141 @@
+#pragma once
+
+#include "base/clock.h"
+#include "base/json.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include <QPointer>
+#include <QWidget>
+
+class QPushButton;
+class QStackedLayout;
+
+namespace tlv {
+class Session;
+class TextBlock;
+class Ticker;
+}  // namespace tlv
+
+namespace tlv::call {
+
+class ClassHeader;
+class EndedSummary;
+class LessonLog;
+class LivePanel;
+class MushafPages;
+class MushafView;
+
+// The screen in which a teacher holds one class: it follows one call of the academy from ringing,
+// through the live lesson, to its end. The server is the authority: the screen shows the latest
+// call record it has received, polls for it every 3 seconds, sends a heartbeat every 15 seconds
+// while live, and only counts the class clock itself between two records.
+class ClassRoomPage : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds kPollEvery{3000};
+    static constexpr std::chrono::milliseconds kHeartbeatEvery{15000};
+    static constexpr std::chrono::milliseconds kClockEvery{1000};
+    static const QString kUnavailableText;
+
+    ClassRoomPage(Session& session, long long callId, Clock& clock = Clock::system(),
+                  QWidget* parent = nullptr);
+
+    // Asks for the call record (the poll).
+    void load();
+    // Accepts a call record from the lesson log (or a test): it is the newest, so answers to polls
+    // and actions already on their way are dropped when they come.
+    void take(const Json& record);
+    // Posts a class action; its answer is taken, a failure shown in a message bar.
+    void act(const QString& action, const Json& body = Json::object());
+
+    void setAudioOnly(bool on);
+    // Reported by the video stage; sent with the next heartbeat, shown nowhere.
+    void setQuality(const QString& quality) { _quality = quality; }
+    // Where the Mushaf's pages come from (the process-wide pages unless told otherwise); takes
+    // effect with the next live panel.
+    void setMushafPages(MushafPages& pages) { _pages = &pages; }
+    // Reported by the Mushaf: the first and last ayah keys of the page shown.
+    void setPageRange(const QString& first, const QString& last);
+
+    const std::optional<Json>& record() const { return _record; }
+    const std::optional<Json>& heldVideo() const { return _video; }
+    long long elapsedSeconds() const { return _elapsed; }
+    bool audioOnly() const { return _audioOnly; }
+    const QString& quality() const { return _quality; }
+    const std::optional<std::pair<QString, QString>>& pageRange() const { return _pageRange; }
+    const QString& unavailableText() const { return _unavailable; }
+    QString status() const;
+
+    ClassHeader* header() const { return _header; }
+    LivePanel* livePanel() const;
+    EndedSummary* endedSummary() const;
+    MushafView* mushaf() const;
+    // The lesson log shown: the live panel's, or the ended summary's when the lesson is missing.
+    LessonLog* lessonLog() const;
+    // The action buttons shown in the header, in order.
+    QList<QPushButton*> actionButtons() const;
+
+signals:
+    // "Back to today": the teacher leaves the class room.
+    void left();
+
+private:
+    // An answer to the request numbered `asked` (numbered as sent): taken unless a record from a
+    // later request, or from the lesson log, is already shown. Polls on separate connections can
+    // be answered out of order, and an older record must not replace a newer one.
+    void takeAnswer(quint64 asked, const Json& record);
+    void apply(const Json& record);
+    void heartbeat();
+    void tick();
+    void refresh();
+    void showLive(const Json& record, const QString& name, long long minutes);
+    void showEnded(const Json& record);
+    void showActions(const QString& status);
+    void endClass();
+    void confirm(const QString& title, const QString& text, const QString& confirmLabel,
+                 std::function<void()> yes);
+    QString base() const;
+
+    Session& _session;
+    long long _callId;
+    Clock& _clock;
+    MushafPages* _pages;
+    std::optional<Json> _record;
+    std::optional<Json> _video;
+    long long _elapsed = 0;
+    bool _audioOnly = false;
+    QString _quality;
+    std::optional<std::pair<QString, QString>> _pageRange;
+    QString _unavailable;
+    QString _shownStatus;
+    bool _actionsShown = false;
+    quint64 _asked = 0;    // record requests sent
+    quint64 _applied = 0;  // the newest of them whose answer (or anything newer) is shown
+
+    QStackedLayout* _screens;
+    QWidget* _loading;
+    TextBlock* _unavailableText;
+    QWidget* _class;
+    ClassHeader* _header;
+    QPointer<LivePanel> _live;
+    QPointer<EndedSummary> _ended;
+    QPointer<MushafView> _mushaf;
+    QPointer<LessonLog> _liveLesson;
+    QPointer<LessonLog> _endedLesson;
+    Ticker* _poll;
+    Ticker* _heartbeat;
+    Ticker* _clockTick;
+};
+
+// Opens the class room for a call over the shell of `context`'s window: maximises the window (and
+// gives it its former size back after, when it was not maximised before), shows the class room and
+// runs `closed` once the teacher has left it (only while `receiver` is alive).
+QWidget* openClass(QWidget* context, Session& session, long long callId, const QObject* receiver,
+                   std::function<void()> closed, Clock& clock = Clock::system());
+
+}  // namespace tlv::call

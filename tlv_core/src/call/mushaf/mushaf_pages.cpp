@@ -1,0 +1,157 @@
+#include "call/mushaf/mushaf_pages.h"
+
+#include "base/async.h"
+#include "base/build_settings.h"
+#include "net/http_client.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcMushaf, "tlv.mushaf")
+
+namespace tlv::call {
+namespace {
+
+int keyPart(const QString& key, int index) {
+    const QStringList parts = key.split(u':');
+    if (parts.size() != 2) return 0;
+    bool ok = false;
+    const int number = parts[index].toInt(&ok);
+    return ok && number > 0 ? number : 0;
+}
+
+// A page's answer is some tens of kilobytes; anything far larger is not a page.
+constexpr qint64 kMaxPageBytes = 4 * 1024 * 1024;
+
+bool validPage(int page) {
+    return page >= 1 && page <= MushafPages::kPages;
+}
+
+}  // namespace
+
+int Verse::surah() const {
+    return keyPart(key, 0);
+}
+
+int Verse::ayah() const {
+    return keyPart(key, 1);
+}
+
+QString _arabicDigits(long long n) {
+    QString digits = QString::number(n);
+    for (QChar& c : digits)
+        if (c.isDigit()) c = QChar(0x0660 + c.digitValue());
+    return digits;
+}
+
+std::optional<QList<Verse>> versesOf(const Json& answer) {
+    const Json& list = member(answer, "verses");
+    if (!answer.is_object() || !list.is_array()) return std::nullopt;
+    QList<Verse> verses;
+    for (const Json& item : list) {
+        const auto key = textField(item, "verse_key");
+        if (!key) return std::nullopt;
+        verses << Verse{*key, textField(item, "text_uthmani").value_or(QString()),
+                        textField(item, "text_indopak").value_or(QString())};
+    }
+    return verses;
+}
+
+MushafPages::MushafPages(Config config, QObject* parent)
+    : QObject(parent), _config(std::move(config)), _network(new net::HttpClient(this)) {}
+
+MushafPages::~MushafPages() = default;
+
+MushafPages& MushafPages::instance() {
+    static MushafPages* pages = [] {
+        const QString origin = buildSettings().quranOrigin;
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        // A folder per service, so pages of one (say a demo's) never stand in for another's.
+        const QString service = QString::fromLatin1(
+            QCryptographicHash::hash(origin.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+        return new MushafPages(
+            Config{origin, cache.isEmpty() ? QString() : cache + QStringLiteral("/mushaf/") + service}, qApp);
+    }();
+    return *pages;
+}
+
+const QList<Verse>* MushafPages::kept(int page) const {
+    const auto it = _memory.find(page);
+    return it == _memory.end() ? nullptr : &it->second;
+}
+
+QString MushafPages::cachePath(int page) const {
+    if (_config.cacheFolder.isEmpty() || !validPage(page)) return {};
+    return QDir(_config.cacheFolder).filePath(QStringLiteral("page-%1.json").arg(page));
+}
+
+std::optional<QList<Verse>> MushafPages::fromDisk(int page) {
+    const QString path = cachePath(page);
+    if (path.isEmpty()) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const auto json = parseJson(bytes.toStdString());
+    auto verses = json ? versesOf(*json) : std::nullopt;
+    if (!verses) {
+        // Cut short or spoilt: it is fetched again.
+        qCWarning(lcMushaf) << "ignoring a damaged cached Mushaf page" << page;
+        QFile::remove(path);
+    }
+    return verses;
+}
+
+void MushafPages::toDisk(int page, const QByteArray& answer) {
+    const QString path = cachePath(page);
+    if (path.isEmpty() || !QDir().mkpath(_config.cacheFolder)) return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(answer) != answer.size() || !file.commit())
+        qCWarning(lcMushaf) << "could not keep Mushaf page" << page << "on disk";
+}
+
+void MushafPages::loadPage(int page, const QObject* receiver, Done done) {
+    Continuation<const std::optional<QList<Verse>>&> finished(receiver, std::move(done));
+    if (const QList<Verse>* verses = kept(page)) return finished(*verses);
+    if (!validPage(page)) return finished(std::nullopt);
+    if (auto verses = fromDisk(page)) {
+        _memory[page] = *verses;
+        return finished(*verses);
+    }
+
+    ++_requests;
+    net::HttpReply* reply =
+        _network->get(QUrl(_config.origin + QStringLiteral("/api/v4/verses/by_page/%1").arg(page) +
+                           QStringLiteral("?fields=text_uthmani,text_indopak&per_page=50&words=false")));
+    // The limit is on silence, not on the whole answer: a slow line that keeps sending still gets
+    // its page, a dead one gives up.
+    auto* limit = new QTimer(reply);
+    limit->setSingleShot(true);
+    connect(limit, &QTimer::timeout, reply, &net::HttpReply::abort);
+    connect(reply, &net::HttpReply::progress, reply, [reply, limit](qint64 received, qint64) {
+        if (received > kMaxPageBytes) return reply->abort();
+        limit->start();
+    });
+    limit->start(_config.silenceLimit);
+    connect(reply, &net::HttpReply::finished, this, [this, reply, page, finished] {
+        reply->deleteLater();
+        if (!reply->succeeded() || reply->status() != 200) return finished(std::nullopt);
+        const QByteArray bytes = reply->readAll();
+        const auto json = parseJson(bytes.toStdString());
+        auto verses = json ? versesOf(*json) : std::nullopt;
+        if (!verses) return finished(std::nullopt);
+        _memory[page] = *verses;
+        toDisk(page, bytes);
+        finished(*verses);
+    });
+}
+
+}  // namespace tlv::call

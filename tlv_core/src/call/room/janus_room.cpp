@@ -1,0 +1,674 @@
+#include "call/room/janus_room.h"
+
+#include "base/async.h"
+#include "call/room/frame_track.h"
+#include "call/room/janus_session.h"
+#include "call/room/media_branches.h"
+#include "call/room/webrtc_peer.h"
+
+#include <QDebug>
+#include <QTimer>
+#include <QUuid>
+
+namespace tlv::call {
+
+using room_rules::FeedKind;
+using room_rules::FeedLabel;
+
+namespace {
+
+// Runs `done` once at most, and only while `receiver` is there.
+RoomDone once(const QObject* receiver, RoomDone done) {
+    auto called = std::make_shared<bool>(false);
+    return [continuation = Continuation<const std::optional<QString>&>(receiver, std::move(done)),
+            called](const std::optional<QString>& error) {
+        if (std::exchange(*called, true)) return;
+        continuation(error);
+    };
+}
+
+Json candidateJson(int mline, const QString& candidate) {
+    return {{"candidate", toStdString(candidate)}, {"sdpMLineIndex", mline}};
+}
+
+int rank(ConnectionQuality quality) {
+    switch (quality) {
+        case ConnectionQuality::excellent:
+            return 0;
+        case ConnectionQuality::good:
+            return 1;
+        case ConnectionQuality::poor:
+            return 2;
+        case ConnectionQuality::lost:
+            return 3;
+        case ConnectionQuality::unknown:
+            break;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// One media connection on a plugin handle of its own.
+struct JanusRoom::Connection {
+    long long handle = 0;
+    std::unique_ptr<WebRtcPeer> peer;
+    std::vector<Json> candidates;  // the peer's, until the handle exists
+};
+
+// A source the teacher sends.
+struct JanusRoom::Feed : Connection {
+    Kind kind = Kind::microphone;
+    bool inRoom = false;  // joined as a publisher, ready to be configured
+    bool configured = false;
+    bool published = false;
+    std::optional<QString> offer;
+    std::function<void(const std::optional<QString>&)> done;
+};
+
+// A remote feed being received.
+struct JanusRoom::Subscription : Connection {
+    FeedLabel label;
+    bool trackReady = false;
+};
+
+class JanusRoom::Local : public LocalParticipant {
+public:
+    explicit Local(const JanusRoom& room) : _room(room) {}
+    QString identity() const override { return _room._identity; }
+    std::vector<VideoPublication> videoPublications() const override {
+        std::vector<VideoPublication> out;
+        const auto camera = _room._feeds.find(Kind::camera);
+        if (camera != _room._feeds.end() && camera->second->published)
+            out.push_back({TrackSource::camera, true, false, camera->second->peer->track()});
+        const auto screen = _room._feeds.find(Kind::screenShare);
+        if (screen != _room._feeds.end() && screen->second->published)
+            out.push_back({TrackSource::screenShare, false, false, nullptr});
+        return out;
+    }
+    bool isMuted() const override { return !isMicrophoneEnabled(); }
+    bool isMicrophoneEnabled() const override { return wanted(Kind::microphone); }
+    bool isCameraEnabled() const override { return wanted(Kind::camera); }
+    bool isScreenShareEnabled() const override { return wanted(Kind::screenShare); }
+    ConnectionQuality connectionQuality() const override { return _room._quality; }
+
+private:
+    bool wanted(Kind kind) const {
+        const auto it = _room._wanted.find(kind);
+        return it != _room._wanted.end() && it->second;
+    }
+    const JanusRoom& _room;
+};
+
+class JanusRoom::Remote : public Participant {
+public:
+    Remote(const JanusRoom& room, QString identity) : _room(room), _identity(std::move(identity)) {}
+    QString identity() const override { return _identity; }
+    std::vector<VideoPublication> videoPublications() const override {
+        std::vector<VideoPublication> out;
+        for (const auto& [feed, subscription] : _room._subscriptions) {
+            const FeedLabel& label = subscription->label;
+            if (label.identity != _identity || label.kind == Kind::microphone) continue;
+            out.push_back({label.kind == Kind::screenShare ? TrackSource::screenShare : TrackSource::camera,
+                           subscription->trackReady, false,
+                           subscription->trackReady ? subscription->peer->track() : nullptr});
+        }
+        return out;
+    }
+    bool isMuted() const override {
+        return std::none_of(_room._remoteFeeds.begin(), _room._remoteFeeds.end(), [this](const auto& entry) {
+            return entry.second.identity == _identity && entry.second.kind == Kind::microphone;
+        });
+    }
+
+private:
+    const JanusRoom& _room;
+    QString _identity;
+};
+
+JanusRoomClient::JanusRoomClient(MediaDevices devices) : _devices(std::move(devices)) {}
+
+std::unique_ptr<Room> JanusRoomClient::createRoom() {
+    return std::make_unique<JanusRoom>(_devices);
+}
+
+JanusRoom::JanusRoom(MediaDevices devices, QObject* parent)
+    : Room(parent),
+      _devices(std::move(devices)),
+      _identity(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      _stats(new QTimer(this)),
+      _rejoin(new QTimer(this)),
+      _mediaGrace(new QTimer(this)) {
+    _local = std::make_unique<Local>(*this);
+    _stats->setInterval(kStatsEvery);
+    connect(_stats, &QTimer::timeout, this, &JanusRoom::pollStats);
+    _rejoin->setSingleShot(true);
+    connect(_rejoin, &QTimer::timeout, this, [this] {
+        join([this](const std::optional<QString>& error) {
+            if (error) {
+                qInfo("room: rejoining failed (%s)", qUtf8Printable(*error));
+                tearDown();
+                return scheduleRejoin();
+            }
+            _attempt = 0;
+            ++_rejoins;
+            for (const auto& [kind, on] : _wanted) {
+                if (!on) continue;
+                publish(kind, [this, kind = kind](const std::optional<QString>& publishError) {
+                    if (!publishError) return;
+                    _wanted[kind] = false;
+                    emit changed();
+                });
+            }
+            emit reconnected();
+            emit changed();
+        });
+    });
+    _mediaGrace->setSingleShot(true);
+    _mediaGrace->setInterval(kMediaGrace);
+    connect(_mediaGrace, &QTimer::timeout, this, [this] { lose(QStringLiteral("the media stayed cut")); });
+}
+
+JanusRoom::~JanusRoom() {
+    _left = true;
+    tearDown();
+}
+
+void JanusRoom::connectTo(const QString& url, const QString& token, const QObject* receiver, RoomDone done) {
+    done = once(receiver, std::move(done));
+    _address = room_rules::parseRoomUrl(url);
+    _token = token;
+    if (!_address) {
+        QTimer::singleShot(0, this,
+                           [done] { done(QStringLiteral("the room's address is not one we can join")); });
+        return;
+    }
+    join([this, done](const std::optional<QString>& error) {
+        if (error) tearDown();
+        done(error);
+    });
+}
+
+void JanusRoom::join(std::function<void(const std::optional<QString>&)> done) {
+    auto* session = new JanusSession(_address->server, _token, this);
+    _session = session;
+    connect(session, &JanusSession::event, this, &JanusRoom::handleEvent);
+    connect(session, &JanusSession::lost, this, [this](const QString& reason) { lose(reason); });
+    session->open(this, [this, session, done](const JanusReply& opened) {
+        if (opened.error) return done(opened.error);
+        session->attach(this, [this, session, done](const JanusReply& attached) {
+            if (attached.error) return done(attached.error);
+            _presence = integerOf(member(attached.data, "id")).value_or(0);
+            const Json body = {{"request", "join"},
+                               {"ptype", "publisher"},
+                               {"room", _address->room},
+                               {"display", toStdString(room_rules::displayOf({_identity, Kind::presence}))}};
+            session->message(_presence, body, std::nullopt, this, [this, done](const JanusReply& reply) {
+                if (reply.error) return done(reply.error);
+                joined(reply.data);
+                done(std::nullopt);
+            });
+        });
+    });
+}
+
+void JanusRoom::joined(const Json& data) {
+    _joined = true;
+    _everJoined = true;
+    _quietLooks = 0;
+    for (const Json* attendee : objectsIn(data, "attendees")) {
+        const auto id = integerOf(member(*attendee, "id"));
+        const auto label = room_rules::parseDisplay(plainText(member(*attendee, "display")));
+        if (id && label && label->identity != _identity) _remoteFeeds[*id] = *label;
+    }
+    addPublishers(member(data, "publishers"));  // also rebuilds the participants
+    _stats->start();
+    emit changed();
+}
+
+void JanusRoom::addPublishers(const Json& list) {
+    for (const Json* publisher : objectsOf(list)) {
+        const auto id = integerOf(member(*publisher, "id"));
+        const auto label = room_rules::parseDisplay(plainText(member(*publisher, "display")));
+        if (!id || !label || label->identity == _identity) continue;
+        _remoteFeeds[*id] = *label;
+        if (label->kind != Kind::presence && !_subscriptions.count(*id)) subscribe(*id);
+    }
+    rebuildParticipants();
+}
+
+void JanusRoom::handleEvent(long long handle, const Json& message) {
+    const QString kind = plainText(member(message, "janus"));
+    if (kind == QStringLiteral("trickle")) {
+        const Json& candidate = member(message, "candidate");
+        const auto mline = integerOf(member(candidate, "sdpMLineIndex"));
+        const auto text = textField(candidate, "candidate");
+        if (!mline || !text) return;
+        if (Connection* connection = connectionOn(handle))
+            connection->peer->addRemoteCandidate(int(*mline), *text);
+        return;
+    }
+    if (kind == QStringLiteral("hangup") || kind == QStringLiteral("detached")) {
+        for (const auto& [feedKind, feed] : _feeds)
+            if (feed->handle == handle && feed->published) return lose(QStringLiteral("the room hung up"));
+        for (const auto& [id, subscription] : _subscriptions) {
+            if (subscription->handle != handle) continue;
+            const long long feed = id;
+            forgetPeer(subscription->peer.get());
+            _subscriptions.erase(feed);
+            if (_remoteFeeds.count(feed)) subscribe(feed);  // still there: receive it afresh
+            emit changed();
+            return;
+        }
+        return;
+    }
+    if (kind != QStringLiteral("event") || handle != _presence) return;
+    const Json& data = member(member(message, "plugindata"), "data");
+    if (data.contains("publishers")) addPublishers(member(data, "publishers"));
+    if (const Json& joining = member(data, "joining"); joining.is_object()) {
+        const auto id = integerOf(member(joining, "id"));
+        const auto label = room_rules::parseDisplay(plainText(member(joining, "display")));
+        if (id && label && label->identity != _identity) _remoteFeeds.emplace(*id, *label);
+        rebuildParticipants();
+    }
+    for (const char* key : {"leaving", "unpublished", "kicked"}) {
+        if (const auto id = integerOf(member(data, key))) removeFeed(*id);
+    }
+    emit changed();
+}
+
+void JanusRoom::removeFeed(long long id) {
+    _remoteFeeds.erase(id);
+    const auto it = _subscriptions.find(id);
+    if (it != _subscriptions.end()) {
+        if (_session && it->second->handle) _session->detach(it->second->handle);
+        forgetPeer(it->second->peer.get());
+        _subscriptions.erase(it);
+    }
+    rebuildParticipants();
+}
+
+void JanusRoom::subscribe(long long feed) {
+    QString error;
+    auto peer = WebRtcPeer::receiving({_devices.iceAddress, _devices.audioOutput}, this, &error);
+    if (!peer) {
+        qWarning("room: cannot receive a feed (%s)", qUtf8Printable(error));
+        return;
+    }
+    auto owned = std::make_unique<Subscription>();
+    Subscription* subscription = owned.get();
+    _quietLooks = 0;
+    subscription->label = _remoteFeeds[feed];
+    subscription->peer = std::move(peer);
+    _subscriptions[feed] = std::move(owned);
+    // Whether this subscription is still the one kept for `feed`.
+    auto current = [this, feed, subscription] {
+        const auto it = _subscriptions.find(feed);
+        return it != _subscriptions.end() && it->second.get() == subscription;
+    };
+    WebRtcPeer* media = subscription->peer.get();
+    connect(media, &WebRtcPeer::localDescription, this,
+            [this, subscription](const QString& type, const QString& sdp) {
+                if (!_session) return;
+                _session->message(subscription->handle, {{"request", "start"}},
+                                  Json{{"type", toStdString(type)}, {"sdp", toStdString(sdp)}}, this,
+                                  [](const JanusReply&) {});
+            });
+    connect(media, &WebRtcPeer::localCandidate, this,
+            [this, subscription](int mline, const QString& candidate) {
+                trickle(*subscription, candidateJson(mline, candidate));
+            });
+    connect(media, &WebRtcPeer::trackAdded, this, [this, subscription] {
+        subscription->trackReady = true;
+        emit changed();
+    });
+    connect(media, &WebRtcPeer::connectionChanged, this,
+            [this, media](bool connected) { mediaChanged(media, connected); });
+    connect(media, &WebRtcPeer::failed, this, [this, feed, current](const QString& reason) {
+        if (!current()) return;
+        qWarning("room: receiving a feed failed (%s)", qUtf8Printable(reason));
+        forgetPeer(_subscriptions[feed]->peer.get());
+        _subscriptions.erase(feed);
+        emit changed();
+    });
+    if (!media->start(&error)) {
+        qWarning("room: cannot receive a feed (%s)", qUtf8Printable(error));
+        _subscriptions.erase(feed);
+        return;
+    }
+    JanusSession* session = _session;
+    session->attach(this, [this, session, feed, subscription, current](const JanusReply& attached) {
+        const long long handle = integerOf(member(attached.data, "id")).value_or(0);
+        if (!current() || attached.error || handle == 0) {
+            if (handle != 0 && session == _session) session->detach(handle);
+            return;
+        }
+        takeHandle(*subscription, handle);
+        const Json body = {{"request", "join"},
+                           {"ptype", "subscriber"},
+                           {"room", _address->room},
+                           {"streams", Json::array({Json{{"feed", feed}}})}};
+        session->message(handle, body, std::nullopt, this, [subscription, current](const JanusReply& reply) {
+            if (!current()) return;
+            if (reply.error || !reply.jsep) {
+                qWarning("room: subscribing failed (%s)",
+                         qUtf8Printable(reply.error.value_or(QStringLiteral("no offer"))));
+                return;
+            }
+            subscription->peer->setRemoteDescription(plainText(member(*reply.jsep, "type")),
+                                                     plainText(member(*reply.jsep, "sdp")));
+        });
+    });
+}
+
+// A local candidate goes to the room service once the connection's handle exists.
+void JanusRoom::trickle(Connection& connection, const Json& candidate) {
+    if (connection.handle == 0) return connection.candidates.push_back(candidate);
+    if (_session) _session->trickle(connection.handle, candidate);
+}
+
+void JanusRoom::takeHandle(Connection& connection, long long handle) {
+    connection.handle = handle;
+    for (const Json& candidate : std::exchange(connection.candidates, {})) trickle(connection, candidate);
+}
+
+JanusRoom::Connection* JanusRoom::connectionOn(long long handle) const {
+    for (const auto& [kind, feed] : _feeds)
+        if (feed->handle == handle) return feed.get();
+    for (const auto& [id, subscription] : _subscriptions)
+        if (subscription->handle == handle) return subscription.get();
+    return nullptr;
+}
+
+QString JanusRoom::branchFor(Kind kind) const {
+    switch (kind) {
+        case Kind::microphone:
+            return media::microphoneBranch(_devices.microphone);
+        case Kind::camera:
+            return media::cameraBranch(_devices.camera);
+        case Kind::screenShare: {
+            const ScreenShareSettings settings = _screenSettings.value_or(ScreenShareSettings{});
+            const QString source = _devices.screen ? _devices.screen(settings.sourceId) : QString();
+            return source.isEmpty() ? QString() : media::screenBranch(source, settings);
+        }
+        case Kind::presence:
+            break;
+    }
+    return {};
+}
+
+void JanusRoom::publish(Kind kind, std::function<void(const std::optional<QString>&)> done) {
+    const QString branch = branchFor(kind);
+    if (branch.isEmpty() || !_session) {
+        QTimer::singleShot(0, this, [done] { done(QStringLiteral("nothing to send from")); });
+        return;
+    }
+    QString error;
+    auto peer = WebRtcPeer::sending(branch, {_devices.iceAddress, _devices.audioOutput}, this, &error);
+    if (!peer) {
+        QTimer::singleShot(0, this, [done, error] { done(error); });
+        return;
+    }
+    auto owned = std::make_unique<Feed>();
+    Feed* feed = owned.get();
+    feed->kind = kind;
+    feed->peer = std::move(peer);
+    feed->done = std::move(done);
+    unpublish(kind);
+    _feeds[kind] = std::move(owned);
+    auto current = [this, kind, feed] {
+        const auto it = _feeds.find(kind);
+        return it != _feeds.end() && it->second.get() == feed;
+    };
+    // Ends the attempt with `error`: the feed goes, and so does its device.
+    auto fail = [this, kind, feed, current](const QString& reason) {
+        if (!current()) return;
+        auto finish = std::exchange(feed->done, {});
+        unpublish(kind);
+        if (finish) return finish(reason);
+        qWarning("room: sending stopped (%s)", qUtf8Printable(reason));
+        _wanted[kind] = false;
+        emit changed();
+    };
+    WebRtcPeer* media = feed->peer.get();
+    connect(media, &WebRtcPeer::localDescription, this, [this, feed](const QString&, const QString& sdp) {
+        feed->offer = sdp;
+        configureIfReady(*feed);
+    });
+    connect(media, &WebRtcPeer::localCandidate, this, [this, feed](int mline, const QString& candidate) {
+        trickle(*feed, candidateJson(mline, candidate));
+    });
+    connect(media, &WebRtcPeer::connectionChanged, this,
+            [this, media](bool connected) { mediaChanged(media, connected); });
+    connect(media, &WebRtcPeer::failed, this, fail);
+    if (!media->start(&error)) return fail(error);
+
+    JanusSession* session = _session;
+    session->attach(this, [this, session, kind, feed, current, fail](const JanusReply& attached) {
+        const long long handle = integerOf(member(attached.data, "id")).value_or(0);
+        if (!current()) {
+            if (handle != 0 && session == _session) session->detach(handle);
+            return;
+        }
+        if (attached.error || handle == 0) return fail(attached.error.value_or(QStringLiteral("no handle")));
+        takeHandle(*feed, handle);
+        const Json body = {{"request", "join"},
+                           {"ptype", "publisher"},
+                           {"room", _address->room},
+                           {"display", toStdString(room_rules::displayOf({_identity, kind}))}};
+        session->message(handle, body, std::nullopt, this,
+                         [this, feed, current, fail](const JanusReply& reply) {
+                             if (!current()) return;
+                             if (reply.error) return fail(*reply.error);
+                             feed->inRoom = true;
+                             configureIfReady(*feed);
+                         });
+    });
+}
+
+void JanusRoom::configureIfReady(Feed& feed) {
+    if (!feed.inRoom || !feed.offer || feed.configured || !_session) return;
+    feed.configured = true;
+    Feed* sent = &feed;
+    const Kind kind = feed.kind;
+    const Json body = {
+        {"request", "configure"}, {"audio", kind == Kind::microphone}, {"video", kind != Kind::microphone}};
+    _session->message(feed.handle, body, Json{{"type", "offer"}, {"sdp", toStdString(*feed.offer)}}, this,
+                      [this, sent, kind](const JanusReply& reply) {
+                          const auto it = _feeds.find(kind);
+                          if (it == _feeds.end() || it->second.get() != sent) return;
+                          auto finish = std::exchange(sent->done, {});
+                          if (reply.error || !reply.jsep) {
+                              const QString reason = reply.error.value_or(QStringLiteral("no answer"));
+                              unpublish(kind);
+                              if (finish) finish(reason);
+                              return;
+                          }
+                          sent->peer->setRemoteDescription(plainText(member(*reply.jsep, "type")),
+                                                           plainText(member(*reply.jsep, "sdp")));
+                          sent->published = true;
+                          if (finish) finish(std::nullopt);
+                          emit changed();
+                      });
+}
+
+void JanusRoom::unpublish(Kind kind) {
+    const auto it = _feeds.find(kind);
+    if (it == _feeds.end()) return;
+    std::unique_ptr<Feed> feed = std::move(it->second);
+    _feeds.erase(it);
+    if (_session && feed->handle) _session->detach(feed->handle);
+    forgetPeer(feed->peer.get());
+}
+
+void JanusRoom::setEnabled(Kind kind, bool on, const QObject* receiver, RoomDone done) {
+    done = once(receiver, std::move(done));
+    const bool was = _wanted[kind];
+    _wanted[kind] = on;
+    if (!on) {
+        unpublish(kind);
+        emit changed();
+        QTimer::singleShot(0, this, [done] { done(std::nullopt); });
+        return;
+    }
+    // While the room is being rejoined, the source is sent once it is back.
+    if (!_joined || (was && _feeds.count(kind))) {
+        QTimer::singleShot(0, this, [done] { done(std::nullopt); });
+        return;
+    }
+    emit changed();
+    publish(kind, [this, kind, done](const std::optional<QString>& error) {
+        if (error) {
+            qInfo("room: cannot send (%s)", qUtf8Printable(*error));
+            _wanted[kind] = false;
+        }
+        emit changed();
+        done(error);
+    });
+}
+
+void JanusRoom::setMicrophoneEnabled(bool on, const QObject* receiver, RoomDone done) {
+    setEnabled(Kind::microphone, on, receiver, std::move(done));
+}
+
+void JanusRoom::setCameraEnabled(bool on, const QObject* receiver, RoomDone done) {
+    setEnabled(Kind::camera, on, receiver, std::move(done));
+}
+
+void JanusRoom::setScreenShareEnabled(bool on, const std::optional<ScreenShareSettings>& settings,
+                                      const QObject* receiver, RoomDone done) {
+    if (on) _screenSettings = settings;
+    setEnabled(Kind::screenShare, on, receiver, std::move(done));
+}
+
+void JanusRoom::disconnectFrom(const QObject* receiver, std::function<void()> done) {
+    _left = true;
+    tearDown();
+    QTimer::singleShot(0, receiver, std::move(done));
+}
+
+// Once joined, the teacher stays a participant through any rejoining, with what they chose to send.
+LocalParticipant* JanusRoom::localParticipant() const {
+    return _everJoined && !_left ? _local.get() : nullptr;
+}
+
+std::vector<Participant*> JanusRoom::remoteParticipants() const {
+    std::vector<Participant*> out;
+    for (const QString& identity : _remoteOrder) out.push_back(_remotes.at(identity).get());
+    return out;
+}
+
+void JanusRoom::rebuildParticipants() {
+    std::set<QString> present;
+    for (const auto& [id, label] : _remoteFeeds) present.insert(label.identity);
+    std::erase_if(_remoteOrder, [&](const QString& identity) { return !present.count(identity); });
+    std::erase_if(_remotes, [&](const auto& entry) { return !present.count(entry.first); });
+    // Feeds are kept by id; newcomers join the end of the order.
+    for (const auto& [id, label] : _remoteFeeds) {
+        if (_remotes.count(label.identity)) continue;
+        _remotes[label.identity] = std::make_unique<Remote>(*this, label.identity);
+        _remoteOrder.push_back(label.identity);
+    }
+}
+
+void JanusRoom::mediaChanged(const WebRtcPeer* peer, bool connected) {
+    if (connected) {
+        _cut.erase(peer);
+    } else {
+        _cut.insert(peer);
+    }
+    if (_cut.empty()) {
+        _mediaGrace->stop();
+    } else if (!_mediaGrace->isActive()) {
+        _mediaGrace->start();
+    }
+}
+
+void JanusRoom::forgetPeer(const WebRtcPeer* peer) {
+    _cut.erase(peer);
+    _lastCounts.erase(peer);
+    _peerQuality.erase(peer);
+    if (_cut.empty()) _mediaGrace->stop();
+}
+
+void JanusRoom::lose(const QString& reason) {
+    if (_left || !_joined) return;
+    qInfo("room: connection lost (%s); joining again", qUtf8Printable(reason));
+    tearDown();
+    _quality = ConnectionQuality::lost;
+    emit connectionQualityChanged(_local.get(), _quality);
+    emit disconnected();
+    emit changed();
+    scheduleRejoin();
+}
+
+void JanusRoom::scheduleRejoin() {
+    if (_left) return;
+    ++_attempt;
+    _rejoin->start(room_rules::rejoinDelay(_attempt));
+}
+
+void JanusRoom::tearDown() {
+    _joined = false;
+    _stats->stop();
+    _mediaGrace->stop();
+    if (_left) _rejoin->stop();
+    _subscriptions.clear();
+    _feeds.clear();
+    _remoteFeeds.clear();
+    _remotes.clear();
+    _remoteOrder.clear();
+    _cut.clear();
+    _lastCounts.clear();
+    _peerQuality.clear();
+    _presence = 0;
+    if (JanusSession* session = _session) {
+        session->disconnect(this);
+        session->close();
+        session->deleteLater();
+    }
+    _session = nullptr;
+}
+
+void JanusRoom::pollStats() {
+    _quietLooks = _arrived || _subscriptions.empty() ? 0 : _quietLooks + 1;
+    _arrived = false;
+    if (_quietLooks >= kQuietLooks) return lose(QStringLiteral("nothing arrived"));
+    for (const auto& [kind, feed] : _feeds) {
+        if (!feed->published) continue;
+        const WebRtcPeer* peer = feed->peer.get();
+        feed->peer->stats(this, [this, peer](const PeerStats& stats) { peerStats(peer, true, stats); });
+    }
+    for (const auto& [id, subscription] : _subscriptions) {
+        const WebRtcPeer* peer = subscription->peer.get();
+        subscription->peer->stats(this,
+                                  [this, peer](const PeerStats& stats) { peerStats(peer, false, stats); });
+    }
+}
+
+void JanusRoom::peerStats(const WebRtcPeer* peer, bool sending, const PeerStats& stats) {
+    if (!_joined) return;
+    ConnectionQuality quality = ConnectionQuality::unknown;
+    if (sending) {
+        quality = room_rules::qualityOf(stats.roundTrip, stats.lostFraction);
+    } else {
+        auto& [received, lost] = _lastCounts[peer];
+        const unsigned long long newReceived =
+            stats.packetsReceived - std::min(received, stats.packetsReceived);
+        const unsigned long long newLost = stats.packetsLost - std::min(lost, stats.packetsLost);
+        received = stats.packetsReceived;
+        lost = stats.packetsLost;
+        if (newReceived > 0) _arrived = true;
+        if (newReceived + newLost > 0)
+            quality = room_rules::qualityOf(std::nullopt, double(newLost) / double(newReceived + newLost));
+    }
+    _peerQuality[peer] = quality;
+    ConnectionQuality overall = ConnectionQuality::unknown;
+    for (const auto& [each, known] : _peerQuality)
+        if (rank(known) > rank(overall)) overall = known;
+    if (overall == _quality) return;
+    _quality = overall;
+    emit connectionQualityChanged(_local.get(), _quality);
+}
+
+}  // namespace tlv::call

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "base/json.h"
+#include "call/room/media_devices.h"
+#include "call/room/room.h"
+#include "call/room/room_rules.h"
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <set>
+
+#include <QPointer>
+
+class QTimer;
+
+namespace tlv::call {
+
+class JanusSession;
+class WebRtcPeer;
+struct PeerStats;
+
+// Our room service's client: a Janus VideoRoom over its WebSocket API, media through GStreamer.
+class JanusRoomClient : public RoomClient {
+public:
+    explicit JanusRoomClient(MediaDevices devices);
+    std::unique_ptr<Room> createRoom() override;
+
+private:
+    MediaDevices _devices;
+};
+
+// One connection to one Janus room. Each source the teacher sends is a feed of its own (turning it
+// off leaves the room with that feed and releases the device); each remote feed is received on a
+// connection of its own. A lost connection is rejoined with the same address and token, with
+// growing pauses, until the room is left.
+class JanusRoom : public Room {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::seconds kStatsEvery{1};
+    // Media that stays cut this long counts as a lost connection: a connection that says so, or
+    // nothing arriving on any feed being received for this many looks at the statistics in a row.
+    static constexpr std::chrono::seconds kMediaGrace{4};
+    static constexpr int kQuietLooks = 3;
+
+    explicit JanusRoom(MediaDevices devices, QObject* parent = nullptr);
+    ~JanusRoom() override;
+
+    void connectTo(const QString& url, const QString& token, const QObject* receiver, RoomDone done) override;
+    LocalParticipant* localParticipant() const override;
+    std::vector<Participant*> remoteParticipants() const override;
+    void setMicrophoneEnabled(bool on, const QObject* receiver, RoomDone done) override;
+    void setCameraEnabled(bool on, const QObject* receiver, RoomDone done) override;
+    void setScreenShareEnabled(bool on, const std::optional<ScreenShareSettings>& settings,
+                               const QObject* receiver, RoomDone done) override;
+    void disconnectFrom(const QObject* receiver, std::function<void()> done) override;
+
+    bool isJoined() const { return _joined; }
+    int rejoins() const { return _rejoins; }
+
+private:
+    class Local;
+    class Remote;
+    struct Connection;
+    struct Feed;
+    struct Subscription;
+
+    using Kind = room_rules::FeedKind;
+
+    void join(std::function<void(const std::optional<QString>&)> done);
+    void joined(const Json& data);
+    void handleEvent(long long handle, const Json& message);
+    void addPublishers(const Json& list);
+    void removeFeed(long long id);
+    void subscribe(long long feed);
+    void publish(Kind kind, std::function<void(const std::optional<QString>&)> done);
+    void unpublish(Kind kind);
+    void setEnabled(Kind kind, bool on, const QObject* receiver, RoomDone done);
+    void configureIfReady(Feed& feed);
+    void trickle(Connection& connection, const Json& candidate);
+    void takeHandle(Connection& connection, long long handle);
+    Connection* connectionOn(long long handle) const;
+    void mediaChanged(const WebRtcPeer* peer, bool connected);
+    void forgetPeer(const WebRtcPeer* peer);
+    void peerStats(const WebRtcPeer* peer, bool sending, const PeerStats& stats);
+    void lose(const QString& reason);
+    void tearDown();
+    void scheduleRejoin();
+    void pollStats();
+    QString branchFor(Kind kind) const;
+    void rebuildParticipants();
+
+    MediaDevices _devices;
+    std::optional<room_rules::RoomAddress> _address;
+    QString _token;  // never logged, never stored
+    QString _identity;
+    QPointer<JanusSession> _session;
+    long long _presence = 0;
+    bool _joined = false;
+    bool _everJoined = false;
+    bool _left = false;
+    int _rejoins = 0;
+    int _attempt = 0;
+
+    std::map<Kind, bool> _wanted;  // what the teacher asked to send, kept across rejoins
+    std::optional<ScreenShareSettings> _screenSettings;
+    std::map<Kind, std::unique_ptr<Feed>> _feeds;
+    std::map<long long, room_rules::FeedLabel> _remoteFeeds;  // every other participant's handle
+    std::map<long long, std::unique_ptr<Subscription>> _subscriptions;
+
+    std::unique_ptr<Local> _local;
+    std::map<QString, std::unique_ptr<Remote>> _remotes;
+    std::vector<QString> _remoteOrder;  // identities, first seen first
+
+    QTimer* _stats;
+    QTimer* _rejoin;
+    QTimer* _mediaGrace;
+    ConnectionQuality _quality = ConnectionQuality::unknown;
+    std::map<const WebRtcPeer*, std::pair<unsigned long long, unsigned long long>> _lastCounts;
+    std::map<const WebRtcPeer*, ConnectionQuality> _peerQuality;
+    std::set<const WebRtcPeer*> _cut;  // peers whose media is cut now
+    int _quietLooks = 0;               // looks at the statistics since something last arrived
+    bool _arrived = false;             // something arrived since the last look
+};
+
+}  // namespace tlv::call

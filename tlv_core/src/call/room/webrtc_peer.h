@@ -1,0 +1,89 @@
+#pragma once
+
+#include "base/async.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QObject>
+#include <QString>
+
+typedef struct _GstElement GstElement;
+
+namespace tlv::call {
+
+class FrameTrack;
+
+// Numbers from one look at a connection's statistics.
+struct PeerStats {
+    std::optional<double> roundTrip;         // seconds, as the far end reports it (sending side)
+    std::optional<double> lostFraction;      // 0–1
+    unsigned long long packetsReceived = 0;  // receiving side, since the start
+    unsigned long long packetsLost = 0;
+};
+
+// One WebRTC connection to the room service and the GStreamer pipeline that feeds or drains it; no
+// UI. A sending peer encodes what its source description produces; a receiving peer decodes what
+// arrives, hands the pictures to its track and plays the sound. Everything it reports arrives on
+// the UI thread; nothing arrives once it is gone.
+class WebRtcPeer : public QObject {
+    Q_OBJECT
+
+public:
+    struct Options {
+        QString iceAddress;  // the only local address to gather candidates on; empty: every interface
+        QString audioOutput = QStringLiteral("autoaudiosink");
+    };
+
+    // A sending peer: `branch` is a GStreamer description ending in RTP of one medium; when
+    // `preview` is set, it also holds an appsink named "preview" whose pictures the local track gets.
+    static std::unique_ptr<WebRtcPeer> sending(const QString& branch, const Options& options, QObject* parent,
+                                               QString* error);
+    // A receiving peer: its streams come from the remote offer.
+    static std::unique_ptr<WebRtcPeer> receiving(const Options& options, QObject* parent, QString* error);
+    ~WebRtcPeer() override;
+
+    // Starts the pipeline: a sending peer then offers; false (with the reason) when a device fails.
+    bool start(QString* error);
+    void setRemoteDescription(const QString& type, const QString& sdp);
+    void addRemoteCandidate(int mline, const QString& candidate);
+    void stats(const QObject* receiver, std::function<void(const PeerStats&)> done);
+    // A description this side made (an offer, or the answer to the remote offer): set and sent on.
+    void takeLocalDescription(bool offer, const std::optional<QString>& sdp);
+
+    // The pictures: a receiving peer's remote video, a sending peer's preview; null before the first.
+    FrameTrack* track() const { return _track; }
+
+signals:
+    void localDescription(const QString& type, const QString& sdp);
+    void localCandidate(int mline, const QString& candidate);
+    // ICE connected or completed (true); disconnected or failed (false).
+    void connectionChanged(bool connected);
+    void failed(const QString& reason);
+    // A remote video stream arrived (receiving) and its track exists.
+    void trackAdded();
+
+public:
+    struct Link;  // reached from GStreamer's threads
+
+private:
+    using Asked = Continuation<const PeerStats&>;
+
+    explicit WebRtcPeer(const Options& options, QObject* parent);
+    bool build(const QString& branch, bool sending, QString* error);
+    void negotiationNeeded();
+    void remotePad(void* pad);
+    void statsArrived(const PeerStats& stats);
+
+    Options _options;
+    std::shared_ptr<Link> _link;
+    GstElement* _pipeline = nullptr;
+    GstElement* _webrtc = nullptr;
+    FrameTrack* _track = nullptr;
+    bool _sending = false;
+    std::deque<Asked> _askedStats;
+};
+
+}  // namespace tlv::call

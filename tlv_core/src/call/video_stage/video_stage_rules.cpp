@@ -1,0 +1,51 @@
+#include "call/video_stage/video_stage_rules.h"
+
+namespace tlv::call {
+
+namespace stage {
+
+VideoTrack* videoOf(const Participant* participant, bool screen) {
+    if (!participant) return nullptr;
+    const TrackSource wanted = screen ? TrackSource::screenShare : TrackSource::camera;
+    for (const VideoPublication& publication : participant->videoPublications()) {
+        if (publication.source == wanted && publication.subscribed && publication.track && !publication.muted)
+            return publication.track;
+    }
+    return nullptr;
+}
+
+Views chooseViews(const Tracks& tracks, bool swapped) {
+    if (tracks.studentScreen) return {tracks.studentScreen, tracks.studentCamera, false};
+    if (swapped) return {tracks.teacherCamera, tracks.studentCamera, false};
+    return {tracks.studentCamera, tracks.teacherCamera, tracks.teacherCamera != nullptr};
+}
+
+QString largeViewText(bool connecting, bool studentJoined, const QString& studentName) {
+    if (connecting) return QStringLiteral("Connecting…");
+    if (!studentJoined) return QStringLiteral("Waiting for ") + studentName + QStringLiteral("…");
+    return studentName + QStringLiteral(" has the camera off");
+}
+
+QString studentPill(bool studentJoined, bool studentMuted, const QString& studentName) {
+    if (!studentJoined) return QStringLiteral("Not joined yet");
+    return studentMuted ? studentName + QStringLiteral(" · muted") : studentName;
+}
+
+QString qualityPill(ConnectionQuality quality) {
+    return QStringLiteral("You: ") + qualityName(quality);
+}
+
+QString microphoneLabel(bool enabled) {
+    return enabled ? QStringLiteral("Mute") : QStringLiteral("Unmute");
+}
+
+QString cameraLabel(bool enabled) {
+    return enabled ? QStringLiteral("Camera off") : QStringLiteral("Camera on");
+}
+
+QString screenLabel(bool shared) {
+    return shared ? QStringLiteral("Stop sharing") : QStringLiteral("Share screen");
+}
+
+}  // namespace stage
+}  // namespace tlv::call
