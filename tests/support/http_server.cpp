@@ -33,6 +33,9 @@ void HttpServer::answerMeAsTeacher() {
 }
 
 void HttpServer::start() {
+    // Stopping waits for every open connection to fall idle for this long (5 s by default, which
+    // most tests then spent at their end); a client's next request after it opens a new one.
+    _server.set_keep_alive_timeout(1);
     _port = _server.bind_to_any_port("127.0.0.1");
     _thread = std::thread([this] { _server.listen_after_bind(); });
     while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

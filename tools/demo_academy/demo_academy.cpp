@@ -108,6 +108,9 @@ DemoAcademy::~DemoAcademy() {
 }
 
 int DemoAcademy::start(int port) {
+    // Stopping waits for every open connection to fall idle for this long; a client's next request
+    // after it opens a new one.
+    _server->set_keep_alive_timeout(kIdleConnectionSeconds);
     const int bound = port == 0 ? _server->bind_to_any_port("127.0.0.1")
                                 : (_server->bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound <= 0) throw std::runtime_error("cannot bind 127.0.0.1:" + std::to_string(port));

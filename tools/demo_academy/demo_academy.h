@@ -41,6 +41,8 @@ struct OfficeRequest {
 // (<label>.localhost:<port>), as a real deployment with one origin per academy would.
 class DemoAcademy {
 public:
+    static constexpr int kIdleConnectionSeconds = 1;
+
     DemoAcademy();
     ~DemoAcademy();
     DemoAcademy(const DemoAcademy&) = delete;
