@@ -69,10 +69,11 @@ add_library(PkgConfig::GST INTERFACE IMPORTED GLOBAL)
 set_target_properties(PkgConfig::GST PROPERTIES INTERFACE_INCLUDE_DIRECTORIES
   "/usr/include/gstreamer-1.0;/usr/include/glib-2.0;/usr/lib/x86_64-linux-gnu/glib-2.0/include;/usr/include/orc-0.4")
 
-# Compiling checks the source and writes an empty object; linking writes empty outputs.
+# Compiling checks the source and writes an empty object (precompiled headers are made for real,
+# see syntax_only_compile.sh); linking writes empty outputs.
 set(_tlv_touch "${CMAKE_COMMAND} -E touch")
 set(CMAKE_CXX_COMPILE_OBJECT
-    "<CMAKE_CXX_COMPILER> <DEFINES> <INCLUDES> <FLAGS> -fsyntax-only -c <SOURCE> && ${_tlv_touch} <OBJECT>")
+    "${CMAKE_CURRENT_LIST_DIR}/syntax_only_compile.sh <OBJECT> <CMAKE_CXX_COMPILER> <DEFINES> <INCLUDES> <FLAGS> -c <SOURCE>")
 set(CMAKE_CXX_CREATE_SHARED_LIBRARY "${_tlv_touch} <TARGET> <TARGET_IMPLIB>")
 set(CMAKE_CXX_LINK_EXECUTABLE "${_tlv_touch} <TARGET>")
 set(CMAKE_CXX_ARCHIVE_CREATE "${_tlv_touch} <TARGET>")
