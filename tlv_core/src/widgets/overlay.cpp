@@ -1,6 +1,6 @@
 #include "widgets/overlay.h"
 
-#include "theme.h"
+#include "style/theme.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -14,8 +14,12 @@ Overlay::Overlay(QWidget* anyWidgetInWindow, const QObject* owner) : QWidget(any
     setGeometry(parentWidget()->rect());
     const QObject* belongsTo = owner ? owner : parentWidget();
     connect(belongsTo, &QObject::destroyed, this, [this] { dismiss(true); });
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { keepFocusInside(now); });
+    _focusWatch = connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget*, QWidget* now) { keepFocusInside(now); });
+}
+
+Overlay::~Overlay() {
+    disconnect(_focusWatch);
 }
 
 void Overlay::setDimming(qreal dimming) {

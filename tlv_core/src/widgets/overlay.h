@@ -15,6 +15,7 @@ class Overlay : public QWidget {
 public:
     // Covers the window of `anyWidgetInWindow`; belongs to `owner` (nothing: to that window).
     Overlay(QWidget* anyWidgetInWindow, const QObject* owner);
+    ~Overlay() override;
 
     // How dark the layer is, 0 to 1 (animations raise it).
     qreal dimming() const { return _dimming; }
@@ -42,6 +43,9 @@ private:
     void keepFocusInside(QWidget* now);
 
     qreal _dimming = 1;
+    // Application-wide: it must not reach this object once its own destructor has run, when deleting
+    // its children moves the focus.
+    QMetaObject::Connection _focusWatch;
 };
 
 }  // namespace tlv
