@@ -96,5 +96,47 @@ TEST(QtNetwork, FollowsRedirectsOnlyWhenAskedAndKeepsNoCookies) {
     for (const auto& request : received) EXPECT_FALSE(request.headers.count("Cookie")) << request.path;
 }
 
+// A challenge for Windows logon credentials (or any other) is a 401 like any other answer: the
+// request is not sent again with an Authorization header, also after a followed redirect.
+TEST(QtNetwork, AnswersNoAuthenticationChallenge) {
+    struct Row {
+        const char* challenge;
+        bool redirected;
+    };
+    const Row rows[] = {
+        {"NTLM", false},
+        {"Negotiate", false},
+        {"NTLM", true},
+        {"Negotiate", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.challenge) + (row.redirected ? " after a redirect" : ""));
+        test::HttpServer server;
+        server.routes().Get("/moved", [&server](const httplib::Request&, httplib::Response& r) {
+            r.set_redirect(server.origin() + "/poll", 302);
+        });
+        server.routes().Get("/poll", [&row](const httplib::Request&, httplib::Response& r) {
+            r.status = 401;
+            r.set_header("WWW-Authenticate", row.challenge);
+            r.set_content("sign in", "text/plain");
+        });
+        server.start();
+
+        QObject owner;
+        HttpPool* pool = network().newPool(&owner);
+        const Exchange answer =
+            exchange(pool, get(server.origin() + (row.redirected ? "/moved" : "/poll"), true));
+        EXPECT_EQ(answer.status, 401);
+        EXPECT_FALSE(answer.succeeded);
+
+        // A request sent again would be received before the answer that finished the exchange.
+        std::vector<test::HttpServer::Received> polls;
+        for (const auto& request : server.received(0))
+            if (request.path == "/poll") polls.push_back(request);
+        EXPECT_EQ(polls.size(), 1u);
+        for (const auto& poll : polls) EXPECT_FALSE(poll.headers.count("Authorization"));
+    }
+}
+
 }  // namespace
 }  // namespace tlv::net

@@ -54,6 +54,9 @@ public:
                                                   : QNetworkRequest::ManualRedirectPolicy);
         sent.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
         sent.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+        // No automatic authentication: a challenge ends as the 401 it is. Automatic, Qt answers an
+        // NTLM or Negotiate challenge from any server with the Windows logon, without asking.
+        sent.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
         for (const auto& [name, value] : request.headers) sent.setRawHeader(name, value);
         QNetworkReply* reply = nullptr;
         if (request.method == "GET")
