@@ -34,4 +34,5 @@ target_sources(tlv_core PRIVATE
   src/widgets/tag.cpp
   src/widgets/text_area.cpp
   src/widgets/text_block.cpp
-  src/widgets/text_field.cpp)
+  src/widgets/text_field.cpp
+  src/widgets/tool_tip.cpp)

@@ -60,9 +60,14 @@ TEST(DBusNotifier, ClickingTheNotificationRunsItsAction) {
     DBusNotifier notifier(QStringLiteral("Tilavo Teacher"));
     notifier.setFallback(&fallback);
     int clicks = 0;
-    notifier.show(QStringLiteral("Notifications work"), QStringLiteral("Body"), [&clicks] { ++clicks; });
+    // The service reads the body as markup: a message's text goes escaped.
+    notifier.show(QStringLiteral("Notifications work"),
+                  QStringLiteral("Yusuf & <img src=\"file:///dev/zero\">"), [&clicks] { ++clicks; });
     ASSERT_TRUE(test::waitFor([&] { return fake.calls.size() == 1; }));
-    EXPECT_EQ(fake.calls[0], QStringLiteral("Tilavo Teacher|Notifications work|Body|-1"));
+    EXPECT_EQ(
+        fake.calls[0],
+        QStringLiteral(
+            "Tilavo Teacher|Notifications work|Yusuf &amp; &lt;img src=&quot;file:///dev/zero&quot;&gt;|-1"));
     EXPECT_EQ(fake.actions, QStringList({QStringLiteral("default"), QStringLiteral("Open")}));
     test::settle();
 

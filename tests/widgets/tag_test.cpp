@@ -1,8 +1,10 @@
 #include "widgets/tag.h"
 
 #include "pixels.h"
+#include "shown_tool_tip.h"
 
 #include <QFontMetrics>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -63,7 +65,8 @@ TEST(Tag, ALongLabelGivenLessRoomEndsInAnEllipsisWithATooltip) {
     EXPECT_TRUE(tag.toolTip().isEmpty());
     tag.resize(90, tag.sizeHint().height());
     EXPECT_TRUE(tag.shownLabel().endsWith(QChar(0x2026)));
-    EXPECT_EQ(tag.toolTip(), label);
+    EXPECT_EQ(test::shownToolTip(&tag), label);
+    QToolTip::hideText();
 
     // A label far longer than a status never asks for more than a status needs.
     Tag sentence(QStringLiteral("Waiting for the quality-control team of the academy to read this report and "

@@ -1,11 +1,20 @@
 #include "widgets/text_block.h"
 
 #include "pixels.h"
+#include "shown_tool_tip.h"
 #include "wait.h"
+#include "widgets/tag.h"
 
+#include <QFile>
 #include <QFontMetrics>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QToolTip>
+#include <QUrl>
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace tlv {
 namespace {
@@ -72,13 +81,60 @@ TEST(TextBlock, ClampedTextEndsInAnEllipsisWithTheWholeInATooltip) {
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
     EXPECT_TRUE(text.elided());
-    EXPECT_EQ(text.toolTip(), sentence);
+    EXPECT_EQ(test::shownToolTip(&text), sentence);
 
     text.setText(QStringLiteral("Short."));
     text.resize(220, text.heightForWidth(220));
     test::settle();
     EXPECT_FALSE(text.elided());
     EXPECT_TRUE(text.toolTip().isEmpty());
+    QToolTip::hideText();
+}
+
+// Tells whether anything opens a file while it is watched.
+class OpenWatch {
+public:
+    explicit OpenWatch(const QString& path) : _watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        inotify_add_watch(_watch, QFile::encodeName(path).constData(), IN_OPEN);
+    }
+    ~OpenWatch() { close(_watch); }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+
+    bool opened() const {
+        char events[4096];
+        return read(_watch, events, sizeof events) > 0;
+    }
+
+private:
+    int _watch;
+};
+
+// Outside text in a tooltip (a clamped name or preview, an elided status) shows as written: markup
+// in it is not read, so a picture it names on this computer or a network share is never opened.
+TEST(TextBlock, OutsideTextInATooltipIsNeverMarkup) {
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("picture.png"));
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    const QString text = QStringLiteral("<img src=\"%1\"> Yusuf & <b>Maryam</b> sent their homework")
+                             .arg(QUrl::fromLocalFile(picture).toString());
+    const OpenWatch watch(picture);
+
+    TextBlock clamped(text, kBody, {1});
+    clamped.resize(120, clamped.heightForWidth(120));
+    clamped.show();
+    Tag tag(text, Tone::amber);
+    tag.resize(90, tag.sizeHint().height());
+    tag.show();
+    for (QWidget* widget : std::initializer_list<QWidget*>{&clamped, &tag}) {
+        SCOPED_TRACE(widget->metaObject()->className());
+        EXPECT_EQ(test::shownToolTip(widget), text);
+        test::settle();
+        EXPECT_FALSE(watch.opened());
+        QToolTip::hideText();
+    }
 }
 
 TEST(TextBlock, LineHeightIsAMultipleOfTheSize) {

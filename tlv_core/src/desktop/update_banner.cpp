@@ -7,6 +7,7 @@
 #include "widgets/buttons.h"
 #include "widgets/icon_box.h"
 #include "widgets/text_block.h"
+#include "widgets/tool_tip.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -97,7 +98,7 @@ void UpdateBanner::follow() {
     } else if (!_updater.notes().isEmpty() && !downloading) {
         _second->setTextStyle({TLV::text(12), colors::body});
         _second->setText(_updater.notes());
-        _second->setToolTip(_updater.notes());
+        _second->setToolTip(plainToolTip(_updater.notes()));
         _second->show();
     } else {
         _second->hide();

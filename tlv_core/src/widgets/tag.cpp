@@ -1,5 +1,7 @@
 #include "widgets/tag.h"
 
+#include "widgets/tool_tip.h"
+
 #include <algorithm>
 
 #include <QFontMetrics>
@@ -23,7 +25,7 @@ void Tag::setLabel(const QString& label) {
     if (label == _label) return;
     _label = label;
     setAccessibleName(label);
-    setToolTip(shownLabel() == _label ? QString() : _label);
+    setToolTip(shownLabel() == _label ? QString() : plainToolTip(_label));
     updateGeometry();
     update();
 }
@@ -45,7 +47,7 @@ QString Tag::shownLabel() const {
 
 void Tag::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    setToolTip(shownLabel() == _label ? QString() : _label);
+    setToolTip(shownLabel() == _label ? QString() : plainToolTip(_label));
 }
 
 void Tag::setTone(Tone tone) {

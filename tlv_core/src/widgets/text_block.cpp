@@ -1,5 +1,7 @@
 #include "widgets/text_block.h"
 
+#include "widgets/tool_tip.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -154,7 +156,7 @@ void TextBlock::resizeEvent(QResizeEvent* event) {
     // A clamped text shows the whole of itself in a tooltip; a tooltip set by others is left alone.
     const bool clamped = elided();
     if (clamped && (toolTip().isEmpty() || _ownTip)) {
-        setToolTip(_text);
+        setToolTip(plainToolTip(_text));
         _ownTip = true;
     } else if (!clamped && _ownTip) {
         setToolTip({});

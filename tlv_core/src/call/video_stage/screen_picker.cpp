@@ -7,6 +7,7 @@
 #include "widgets/spinner.h"
 #include "widgets/surface.h"
 #include "widgets/text_block.h"
+#include "widgets/tool_tip.h"
 
 #include <algorithm>
 
@@ -35,7 +36,7 @@ public:
         setObjectName(QStringLiteral("sourceTile"));
         setCursor(Qt::PointingHandCursor);
         setText(source.name);
-        setToolTip(source.name);
+        setToolTip(plainToolTip(source.name));
         setAccessibleName(source.name);
         _thumbnail.loadFromData(source.thumbnail);
         // Placed by hand under the thumbnail: a layout would answer the height for a width itself.

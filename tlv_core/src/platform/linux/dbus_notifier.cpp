@@ -38,8 +38,9 @@ void DBusNotifier::show(const QString& title, const QString& body, std::function
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
-    // The "default" action is what a click on the notification body invokes.
-    call << _appName << uint(0) << QString() << title << body
+    // The "default" action is what a click on the notification body invokes. Servers read the body
+    // as markup (pictures included), so it goes escaped.
+    call << _appName << uint(0) << QString() << title << body.toHtmlEscaped()
          << QStringList{QStringLiteral("default"), QStringLiteral("Open")} << QVariantMap() << int(-1);
     auto* watcher = new QDBusPendingCallWatcher(_bus->asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
