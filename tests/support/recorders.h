@@ -28,9 +28,10 @@ class RecordingMarker : public DownloadMarker {
 public:
     bool markDownloaded(const QString& path) override {
         marked << path;
-        return true;
+        return !fails;
     }
     QStringList marked;
+    bool fails = false;
 };
 
 class RecordingNotifier : public Notifier {

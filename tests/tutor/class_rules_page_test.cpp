@@ -45,6 +45,17 @@ TEST(ClassRulesPage, SavedNameStaysInTheFolder) {
         {R"({"id":12,"file_name":"NUL.pdf"})", "class-rules-12"},
         {R"({"id":12,"file_name":"com1"})", "class-rules-12"},
         {R"({"id":12,"file_name":"console.pdf"})", "console.pdf"},
+        {R"({"id":12,"file_name":"COM\u00B9.pdf"})", "class-rules-12"},
+        {R"({"id":12,"file_name":"lpt\u00B3"})", "class-rules-12"},
+        {R"({"id":12,"file_name":"CONIN$"})", "class-rules-12"},
+        {R"({"id":12,"file_name":"conout$.txt"})", "class-rules-12"},
+        {R"({"id":12,"file_name":"Nul. . "})", "class-rules-12"},
+        // Windows drops trailing dots and spaces, so the name is chosen (and marked) without them.
+        {R"({"id":12,"file_name":"Class rules.exe."})", "Class rules.exe"},
+        {R"({"id":12,"file_name":"Rules.pdf . ."})", "Rules.pdf"},
+        {R"({"id":12,"file_name":" Rules "})", " Rules"},
+        {R"({"id":12,"file_name":"..."})", "class-rules-12"},
+        {R"({"id":12,"file_name":"a/. ."})", "class-rules-12"},
         // Direction controls that would show "exe.pdf" backwards are dropped.
         {R"({"id":12,"file_name":"Rules\u202Efdp.exe"})", "Rulesfdp.exe"},
         {R"({"id":12,"file_name":"\u2066\u2069"})", "class-rules-12"},
@@ -82,41 +93,71 @@ TEST(ClassRulesPage, OnlyDocumentsOpen) {
         {"a.msi", {}, false},
         {"macros.docm", {}, false},
         {"Rules.pdf.exe", pdf, false},
+        // Only a name with no dot at all is judged by its bytes.
+        {"Class rules.exe.", pdf, false},
+        {"Rules. ", pdf, false},
+        {"Rules.", pdf, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ClassRulesPage::opensAsDocument(QString::fromUtf8(c.name), c.bytes), c.opens) << c.name;
 }
 
-// A document the server names as a program is saved, marked as downloaded and not opened.
-TEST(ClassRulesPage, AProgramIsSavedAndNotOpened) {
+// A document is opened only when its name is a document's and its download mark was written;
+// otherwise it is saved, marked and left alone.
+TEST(ClassRulesPage, OnlyAMarkedDocumentIsOpened) {
     test::HttpServer server;
     server.answerMeAsTeacher();
     server.routes().Get("/files/setup.exe", [](const httplib::Request&, httplib::Response& r) {
         r.set_content("MZ\x90 pretend program", "application/octet-stream");
     });
+    // A program whose stub carries a PDF's signature.
+    server.routes().Get("/files/stub", [](const httplib::Request&, httplib::Response& r) {
+        r.set_content("%PDF-1.4 MZ\x90 pretend program", "application/octet-stream");
+    });
     server.start();
-    test::RestoredSession teacher(server.origin());
-    test::RecordingUrls urls;
-    test::RecordingMarker marker;
-    PlatformServices services;
-    services.urls = &urls;
-    services.downloadMarker = &marker;
-    registerPlatformServices(services);
-    QTemporaryDir folder;
-    ClassRulesPage page(*teacher.session, folder.path());
-    page.show();
-    page.open(j(R"({"id":4,"title":"Helper","file_name":"setup.exe","url":"/files/setup.exe"})"));
+    const struct {
+        const char* document;
+        bool markFails;
+        const char* saved;
+        bool opened;
+    } cases[] = {
+        {R"({"id":4,"file_name":"setup.exe","url":"/files/setup.exe"})", false, "setup.exe", false},
+        {R"({"id":4,"file_name":"Class rules.exe.","url":"/files/stub"})", false, "Class rules.exe", false},
+        {R"({"id":4,"file_name":"Rules.pdf","url":"/files/stub"})", true, "Rules.pdf", false},
+        {R"({"id":4,"file_name":"Rules.pdf","url":"/files/stub"})", false, "Rules.pdf", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        test::RestoredSession teacher(server.origin());
+        test::RecordingUrls urls;
+        test::RecordingMarker marker;
+        marker.fails = c.markFails;
+        PlatformServices services;
+        services.urls = &urls;
+        services.downloadMarker = &marker;
+        registerPlatformServices(services);
+        QTemporaryDir folder;
+        ClassRulesPage page(*teacher.session, folder.path());
+        page.show();
+        page.open(j(c.document));
 
-    ASSERT_TRUE(test::waitFor([&] {
-        auto* bar = page.findChild<SnackBarHost*>();
-        return bar && bar->isVisible() && bar->text().contains(QStringLiteral("isn't a document"));
-    }));
-    const QString saved = QDir(folder.path()).filePath(QStringLiteral("setup.exe"));
-    EXPECT_TRUE(page.findChild<SnackBarHost*>()->text().contains(QDir::toNativeSeparators(folder.path())));
-    EXPECT_TRUE(QFile::exists(saved));
-    EXPECT_EQ(marker.marked, QStringList{saved});
-    EXPECT_TRUE(urls.opened.isEmpty());
-    registerPlatformServices({});
+        const QString saved = QDir(folder.path()).filePath(QString::fromUtf8(c.saved));
+        if (c.opened) {
+            ASSERT_TRUE(test::waitFor([&] { return urls.opened.size() == 1; }));
+            EXPECT_EQ(urls.opened[0], QUrl::fromLocalFile(saved));
+        } else {
+            ASSERT_TRUE(test::waitFor([&] {
+                auto* bar = page.findChild<SnackBarHost*>();
+                return bar && bar->isVisible() && bar->text().contains(QStringLiteral("wasn't opened"));
+            }));
+            EXPECT_TRUE(
+                page.findChild<SnackBarHost*>()->text().contains(QDir::toNativeSeparators(folder.path())));
+            EXPECT_TRUE(urls.opened.isEmpty());
+        }
+        EXPECT_TRUE(QFile::exists(saved));
+        EXPECT_EQ(marker.marked, QStringList{saved});
+        registerPlatformServices({});
+    }
 }
 
 class ClassRules : public ::testing::Test {

@@ -109,8 +109,10 @@ QString ClassRulesPage::savedName(const Json& document) {
     // so a document gets the same name everywhere.
     static const QRegularExpression unsafe(QStringLiteral("[<>:\"|?*\\x00-\\x1F]"));
     name.replace(unsafe, QStringLiteral("_"));
-    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") ||
-        isWindowsDeviceName(name))
+    // Windows drops the dots and spaces a name ends in: "rules.exe." would be written, marked and
+    // opened as "rules.exe", so the name is chosen without them ("." and ".." end up empty).
+    name = withoutTrailingDotsAndSpaces(name);
+    if (name.isEmpty() || isWindowsDeviceName(name))
         return QStringLiteral("class-rules-") + plainText(member(document, "id"));
     return name;
 }
@@ -152,15 +154,23 @@ void ClassRulesPage::open(const Json& document) {
             qCWarning(lcClassRules) << "could not save a document:" << file.errorString();
             return;
         }
+        const QString saved = QStringLiteral(" It's saved in ") + QDir::toNativeSeparators(_folder) + u'.';
+        // Without its mark the system would not warn about what the file runs, so it stays closed.
         if (DownloadMarker* marker = platformServices().downloadMarker;
-            marker && !marker->markDownloaded(target))
+            marker && !marker->markDownloaded(target)) {
             qCWarning(lcClassRules) << "could not mark a saved document as downloaded";
+            showSnackBar(this,
+                         QStringLiteral("\u201C") + name +
+                             QStringLiteral("\u201D couldn't be marked as downloaded, so it wasn't opened.") +
+                             saved,
+                         kSavedNoticeFor);
+            return;
+        }
         if (!opensAsDocument(name, *bytes)) {
             // Anything else could run the academy's (or an intruder's) code with one click.
             showSnackBar(this,
                          QStringLiteral("\u201C") + name +
-                             QStringLiteral("\u201D isn't a document, so it wasn't opened. It's saved in ") +
-                             QDir::toNativeSeparators(_folder) + QStringLiteral("."),
+                             QStringLiteral("\u201D isn't a document, so it wasn't opened.") + saved,
                          kSavedNoticeFor);
             return;
         }
@@ -170,8 +180,10 @@ void ClassRulesPage::open(const Json& document) {
 }
 
 bool ClassRulesPage::opensAsDocument(const QString& savedName, const QByteArray& bytes) {
-    const QString suffix = QFileInfo(savedName).suffix();
-    return suffix.isEmpty() ? documentContent(bytes) : documentExtension(suffix);
+    // Only a name with no dot at all is judged by its bytes: one ending in a dot has an empty
+    // extension, which is no document's.
+    if (!savedName.contains(u'.')) return documentContent(bytes);
+    return documentExtension(QFileInfo(savedName).suffix());
 }
 
 }  // namespace tlv::tutor

@@ -5,9 +5,19 @@
 namespace tlv {
 
 bool isWindowsDeviceName(const QString& name) {
-    static const QRegularExpression device(QStringLiteral("^(con|prn|aux|nul|com[0-9]|lpt[0-9])(\\..*)?$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    return device.match(name.trimmed()).hasMatch();
+    // Windows counts the superscript digits one to three as port numbers too.
+    static const QRegularExpression device(
+        QStringLiteral(
+            "^(con|prn|aux|nul|conin\\$|conout\\$|(com|lpt)[0-9\\x{B9}\\x{B2}\\x{B3}]) *(\\..*)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return device.match(withoutTrailingDotsAndSpaces(name).trimmed()).hasMatch();
+}
+
+QString withoutTrailingDotsAndSpaces(QString name) {
+    qsizetype end = name.size();
+    while (end > 0 && (name[end - 1] == u'.' || name[end - 1] == u' ')) --end;
+    name.truncate(end);
+    return name;
 }
 
 QString withoutBidiControls(QString text) {
