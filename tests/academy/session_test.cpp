@@ -208,6 +208,41 @@ TEST_F(SessionFlow, WrongOrMissingPasswordGivesTheServersMessage) {
     EXPECT_TRUE(secrets.entries.empty());
 }
 
+// An account server that limits sign-in attempts answers 429, often without a message: the
+// password may well be right, so the teacher is told to wait instead.
+TEST_F(SessionFlow, TooManyAttemptsSayToWaitAndTryAgain) {
+    test::HttpServer academy;
+    academy.routes().Get("/api/academy/verify-code/", [&](const httplib::Request&, httplib::Response& r) {
+        r.set_content(R"({"name":"Noor","login_url":")" + academy.origin() + R"(/accounts/login/"})",
+                      "application/json");
+    });
+    std::string answer;
+    academy.routes().Post("/_allauth/app/v1/auth/login", [&](const httplib::Request&, httplib::Response& r) {
+        r.status = 429;
+        r.set_content(answer, "application/json");
+    });
+    academy.start();
+    session = makeSession(QString::fromStdString(academy.origin()));
+    restore(*session);
+    ASSERT_EQ(choose(QStringLiteral("NOOR")), std::nullopt);
+    const struct {
+        const char* body;
+        const char* message;
+    } cases[] = {
+        {R"({"status":429})", "Too many sign-in attempts. Wait a moment and try again."},
+        {"", "Too many sign-in attempts. Wait a moment and try again."},
+        {R"({"status":429,"errors":[{"message":"Too many failed login attempts. Try again later."}]})",
+         "Too many failed login attempts. Try again later."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        answer = c.body;
+        const SignInResult result = signIn(kAmina);
+        EXPECT_EQ(result.step, SignInStep::failed);
+        EXPECT_EQ(result.message, q(c.message));
+    }
+}
+
 TEST_F(SessionFlow, EmailIsTrimmedButThePasswordIsNot) {
     readyWithDemoAcademy();
     EXPECT_EQ(signIn("  amina@noor.example ", kPassword).step, SignInStep::done);

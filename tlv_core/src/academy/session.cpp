@@ -24,6 +24,8 @@ const QString kUnusableAcademyText =
     QStringLiteral("This academy isn't set up for the app yet. Ask your academy office for help.");
 const QString kWrongPasswordText = QStringLiteral("The email or password is not right.");
 const QString kWrongCodeText = QStringLiteral("That code didn't work. Try the newest code.");
+const QString kTooManyAttemptsText =
+    QStringLiteral("Too many sign-in attempts. Wait a moment and try again.");
 const QString kNoAcademyChosenText = QStringLiteral("Choose your academy first.");
 
 std::optional<QString> sessionToken(const Json& body) {
@@ -43,6 +45,12 @@ bool awaitsCode(const Json& body) {
             return true;
     }
     return false;
+}
+
+// Why a sign-in step failed. An account server that limits attempts answers 429, usually without a
+// message; the email, password or code may well be right then.
+QString failureText(const ApiResult& result, const QString& fallback) {
+    return result.error(result.status() == 429 ? kTooManyAttemptsText : fallback);
 }
 
 QString withoutSpaces(const QString& code) {
@@ -177,7 +185,7 @@ void Session::signIn(const QString& email, const QString& password, bool remembe
             _pendingToken = *token;
             return finished(SignInResult::needsCode());
         }
-        finished(SignInResult::failed(result.error(kWrongPasswordText)));
+        finished(SignInResult::failed(failureText(result, kWrongPasswordText)));
     });
 }
 
@@ -195,7 +203,7 @@ void Session::enterCode(const QString& code, const QObject* receiver,
             return finished(SignInResult::failed(kNoAcademyChosenText));
         const QString token = sessionToken(result.body()).value_or(_pendingToken);
         if (result.status() == 200) return finish(token, finished);
-        finished(SignInResult::failed(result.error(kWrongCodeText)));
+        finished(SignInResult::failed(failureText(result, kWrongCodeText)));
     });
 }
 
