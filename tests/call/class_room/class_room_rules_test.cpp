@@ -2,10 +2,15 @@
 
 #include "call/class_room/class_clock.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace tlv::call {
 namespace {
+
+constexpr long long kMost = std::numeric_limits<long long>::max();
+constexpr long long kLeast = std::numeric_limits<long long>::min();
 
 Json j(const char* text) {
     return Json::parse(text);
@@ -15,7 +20,16 @@ TEST(ClassRoomRules, Clock) {
     const struct {
         long long seconds;
         const char* text;
-    } cases[] = {{0, "0:00"}, {5, "0:05"}, {125, "2:05"}, {1500, "25:00"}, {3600, "60:00"}, {3725, "62:05"}};
+    } cases[] = {{0, "0:00"},
+                 {5, "0:05"},
+                 {125, "2:05"},
+                 {1500, "25:00"},
+                 {3600, "60:00"},
+                 {3725, "62:05"},
+                 {-65, "-1:05"},
+                 // What a server sends beyond any class stops at the clock's limit.
+                 {kMost, "100000:00"},
+                 {kLeast, "-100000:00"}};
     for (const auto& c : cases) EXPECT_EQ(_clock(c.seconds).toStdString(), c.text);
 }
 
@@ -55,17 +69,27 @@ TEST(ClassRoomRules, SubtitleWithTheRecordingLabel) {
 TEST(ClassRoomRules, TimeFlagsOnlyWhileLive) {
     const struct {
         const char* status;
+        long long minutes;
         long long elapsed;
         bool fiveMinutes;
         bool timeUp;
     } cases[] = {
-        {"live", 1499, false, false}, {"live", 1500, true, false},     {"live", 1800, true, true},
-        {"live", 1900, true, true},   {"ringing", 1800, false, false}, {"ended", 1800, false, false},
+        {"live", 30, 1499, false, false},
+        {"live", 30, 1500, true, false},
+        {"live", 30, 1800, true, true},
+        {"live", 30, 1900, true, true},
+        {"ringing", 30, 1800, false, false},
+        {"ended", 30, 1800, false, false},
+        // Extreme numbers from a server count as very long or very short, never wrap around.
+        {"live", kMost, 1800, false, false},
+        {"live", 30, kLeast, false, false},
+        {"live", kLeast, 0, true, true},
+        {"live", 30, kMost, true, true},
     };
     for (const auto& c : cases) {
-        const TimeFlags flags = timeFlags(QString::fromLatin1(c.status), 30, c.elapsed);
-        EXPECT_EQ(flags.fiveMinutes, c.fiveMinutes) << c.status << c.elapsed;
-        EXPECT_EQ(flags.timeUp, c.timeUp) << c.status << c.elapsed;
+        const TimeFlags flags = timeFlags(QString::fromLatin1(c.status), c.minutes, c.elapsed);
+        EXPECT_EQ(flags.fiveMinutes, c.fiveMinutes) << c.status << c.minutes << " " << c.elapsed;
+        EXPECT_EQ(flags.timeUp, c.timeUp) << c.status << c.minutes << " " << c.elapsed;
     }
     EXPECT_EQ(statusTone(QStringLiteral("live")), Tone::green);
     EXPECT_EQ(statusTone(QStringLiteral("ringing")), Tone::amber);
@@ -183,6 +207,16 @@ TEST(ClassClock, ColoursAndBarTowardsTheEnd) {
     clock.setTime(1900, 30);
     EXPECT_DOUBLE_EQ(clock.fraction(), 1.0);
     EXPECT_EQ(clock.leftText(), QStringLiteral("Time is up"));
+
+    // Extreme numbers stop at the clock's limit.
+    clock.setTime(0, kMost);
+    EXPECT_EQ(clock.endText(), QStringLiteral("  / 100000:00"));
+    EXPECT_EQ(clock.leftText(), QStringLiteral("100000:00 left"));
+    EXPECT_EQ(clock.barColor(), colors::gold);
+    clock.setTime(kLeast, 30);
+    EXPECT_EQ(clock.clockText(), QStringLiteral("-100000:00"));
+    EXPECT_DOUBLE_EQ(clock.fraction(), 0.0);
+    EXPECT_EQ(clock.barColor(), colors::gold);
 }
 
 }  // namespace

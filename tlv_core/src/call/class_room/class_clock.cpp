@@ -43,6 +43,8 @@ ClassClock::ClassClock(QWidget* parent) : QWidget(parent) {
 }
 
 void ClassClock::setTime(long long elapsedSeconds, long long minutes) {
+    elapsedSeconds = boundedSeconds(elapsedSeconds);
+    minutes = boundedMinutes(minutes);
     if (elapsedSeconds == _elapsed && minutes == _minutes) return;
     _elapsed = elapsedSeconds;
     _minutes = minutes;

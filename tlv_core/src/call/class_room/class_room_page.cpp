@@ -154,7 +154,9 @@ void ClassRoomPage::apply(const Json& record) {
     // The video stays connected with what it started with until the server says it is elsewhere.
     if (video.is_object() && state == QStringLiteral("ready") && !_video) _video = video;
     if (video.is_object() && state == QStringLiteral("elsewhere")) _video.reset();
-    if (const auto elapsed = integerOf(member(record, "elapsed_seconds"))) _elapsed = *elapsed;
+    // Bounded, so the clock's count from it never overflows.
+    if (const auto elapsed = integerOf(member(record, "elapsed_seconds")))
+        _elapsed = boundedSeconds(*elapsed);
     refresh();
 }
 

@@ -1,5 +1,7 @@
 #include "call/class_room/class_room_rules.h"
 
+#include <algorithm>
+
 namespace tlv::call {
 namespace {
 
@@ -17,7 +19,16 @@ bool isInteger(const Json& object, const char* key) {
 
 }  // namespace
 
+long long boundedSeconds(long long seconds) {
+    return std::clamp(seconds, -kClockLimitSeconds, kClockLimitSeconds);
+}
+
+long long boundedMinutes(long long minutes) {
+    return std::clamp(minutes, -kClockLimitSeconds / 60, kClockLimitSeconds / 60);
+}
+
 QString _clock(long long seconds) {
+    seconds = boundedSeconds(seconds);
     const bool negative = seconds < 0;
     const long long magnitude = negative ? -seconds : seconds;
     return (negative ? QStringLiteral("-") : QString()) + QString::number(magnitude / 60) + u':' +
@@ -57,7 +68,7 @@ Tone statusTone(const QString& status) {
 
 TimeFlags timeFlags(const QString& status, long long minutes, long long elapsedSeconds) {
     if (status != QStringLiteral("live")) return {};
-    const long long remaining = minutes * 60 - elapsedSeconds;
+    const long long remaining = boundedMinutes(minutes) * 60 - boundedSeconds(elapsedSeconds);
     return {remaining <= 300, remaining <= 0};
 }
 

@@ -12,6 +12,12 @@
 // The class room's rules as plain functions of the call record, so that each is tested on its own.
 namespace tlv::call {
 
+// The longest time the class clock counts, either way (100,000 minutes): a server's number beyond
+// it stops there, so that no sum of class times can overflow.
+constexpr long long kClockLimitSeconds = 6'000'000;
+long long boundedSeconds(long long seconds);
+long long boundedMinutes(long long minutes);
+
 // Seconds as minutes, ":" and two-digit seconds; minutes are not folded into hours (3600 → 60:00).
 QString _clock(long long seconds);
 
