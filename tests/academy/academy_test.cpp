@@ -8,22 +8,29 @@
 namespace tlv {
 namespace {
 
+// An academy is reached over https only; plain http only on this computer (the demo, tests).
 TEST(Origin, KeepsSchemeHostAndOnlyAnExplicitPort) {
     const struct {
         const char* url;
         const char* origin;  // nullptr: no usable origin
+        bool academy;        // usable as an academy's origin
     } cases[] = {
-        {"https://noor.example/accounts/login/?next=/", "https://noor.example"},
-        {"http://noor.localhost:8000/login", "http://noor.localhost:8000"},
-        {"https://Noor.Example:443/x", "https://noor.example"},
-        {"http://noor.example:80", "http://noor.example"},
-        {"https://noor.example:8443", "https://noor.example:8443"},
-        {"http://[::1]:9000/a", "http://[::1]:9000"},
-        {"ftp://noor.example/", nullptr},
-        {"noor.example/login", nullptr},
-        {"/accounts/login/", nullptr},
-        {"https://", nullptr},
-        {"", nullptr},
+        {"https://noor.example/accounts/login/?next=/", "https://noor.example", true},
+        {"http://noor.localhost:8000/login", "http://noor.localhost:8000", true},
+        {"https://Noor.Example:443/x", "https://noor.example", true},
+        {"http://noor.example:80", "http://noor.example", false},
+        {"https://noor.example:8443", "https://noor.example:8443", true},
+        {"http://[::1]:9000/a", "http://[::1]:9000", true},
+        {"http://127.0.0.9:8000/", "http://127.0.0.9:8000", true},
+        {"http://LOCALHOST/", "http://localhost", true},
+        {"http://localhost.example/", "http://localhost.example", false},
+        {"http://127.0.0.1.example/", "http://127.0.0.1.example", false},
+        {"http://10.0.0.5/", "http://10.0.0.5", false},
+        {"ftp://noor.example/", nullptr, false},
+        {"noor.example/login", nullptr, false},
+        {"/accounts/login/", nullptr, false},
+        {"https://", nullptr, false},
+        {"", nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
@@ -34,6 +41,7 @@ TEST(Origin, KeepsSchemeHostAndOnlyAnExplicitPort) {
         } else {
             EXPECT_FALSE(origin.has_value()) << origin->toStdString();
         }
+        EXPECT_EQ(academyOrigin(QString::fromUtf8(c.url)), c.academy ? origin : std::nullopt);
     }
 }
 

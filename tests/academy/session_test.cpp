@@ -167,7 +167,8 @@ TEST_F(SessionFlow, LookupAnswerWithoutAUsableAcademyIsAFailure) {
     for (const char* body :
          {R"({"name":"Noor"})", R"({"name":"Noor","login_url":"ftp://noor.example/"})",
           R"({"name":"Noor","login_url":"/accounts/login/"})", R"({"name":"Noor","login_url":7})",
-          R"({"login_url":"https://noor.example/"})", R"([])", "not json"}) {
+          R"({"login_url":"https://noor.example/"})", R"([])", "not json",
+          R"({"name":"Noor","login_url":"http://noor.example/accounts/login/"})"}) {
         SCOPED_TRACE(body);
         answer = body;
         const auto error = choose(QStringLiteral("X"));
@@ -479,10 +480,17 @@ TEST_F(SessionFlow, AForbiddenPageIsNotASignOut) {
 }
 
 TEST_F(SessionFlow, StoredAcademyThatDoesNotDecodeIsIgnored) {
-    preferences.entries[QStringLiteral("tlv_academy")] = QStringLiteral("{broken");
-    restore(*session);
-    EXPECT_TRUE(session->ready());
-    EXPECT_FALSE(session->academy().has_value());
+    // A plain-http origin elsewhere than this computer is not used, whoever stored it.
+    for (const char* stored : {"{broken", R"({"name":"Noor","origin":"http://noor.example"})"}) {
+        SCOPED_TRACE(stored);
+        preferences.entries[QStringLiteral("tlv_academy")] = q(stored);
+        secrets.entries[QStringLiteral("tlv_token_http://noor.example")] = QStringLiteral("token");
+        auto restored = makeSession();
+        restore(*restored);
+        EXPECT_TRUE(restored->ready());
+        EXPECT_FALSE(restored->academy().has_value());
+        EXPECT_EQ(restored->api(), nullptr);
+    }
 }
 
 TEST_F(SessionFlow, UnwritableSecureStoreStillSignsInAndNeverLogsTheToken) {

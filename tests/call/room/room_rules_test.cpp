@@ -21,6 +21,12 @@ TEST(RoomRules, RoomUrls) {
         {"wss://rooms.example/janus?room=+4", nullptr, 0},
         {"wss://rooms.example/janus?room=4x", nullptr, 0},
         {"https://rooms.example/janus?room=4", nullptr, 0},
+        // Unencrypted only on this computer (the demo and tests).
+        {"ws://rooms.example/janus?room=4", nullptr, 0},
+        {"ws://10.0.0.5:8188/?room=4", nullptr, 0},
+        {"ws://[::1]:8188/?room=2", "ws://[::1]:8188/", 2},
+        {"ws://127.0.0.2:8188/?room=3", "ws://127.0.0.2:8188/", 3},
+        {"ws://janus.localhost:8188/?room=3", "ws://janus.localhost:8188/", 3},
         {"not a url", nullptr, 0},
         {"", nullptr, 0},
     };

@@ -1,5 +1,7 @@
 #include "academy/origin.h"
 
+#include "base/local_hosts.h"
+
 #include <QUrl>
 
 namespace tlv {
@@ -22,6 +24,12 @@ std::optional<QString> webOrigin(const QUrl& url) {
     origin.setHost(url.host());
     if (url.port() != -1 && url.port() != defaultPort(scheme)) origin.setPort(url.port());
     return origin.toString(QUrl::FullyEncoded);
+}
+
+std::optional<QString> academyOrigin(const QString& url) {
+    const auto origin = webOrigin(url);
+    if (!origin || !isSecureOrLocal(QUrl(*origin))) return std::nullopt;
+    return origin;
 }
 
 }  // namespace tlv

@@ -16,4 +16,8 @@ std::optional<QString> webOrigin(const QString& url);
 // The same for a URL already parsed.
 std::optional<QString> webOrigin(const QUrl& url);
 
+// The origin of an academy at `url`: https, or plain http on this computer only (the demo, tests),
+// since the password and the session token travel to it.
+std::optional<QString> academyOrigin(const QString& url);
+
 }  // namespace tlv

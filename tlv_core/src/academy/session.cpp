@@ -112,6 +112,11 @@ void Session::restore(const QObject* receiver, std::function<void()> done) {
         const auto json = parseJson(toStdString(*stored));
         _academy = json ? Academy::fromJson(*json) : std::nullopt;
         if (!_academy) qCWarning(lcSession) << "ignoring stored academy data that does not decode";
+        // Checked again: an origin stored by an older version, or by someone else, may be cleartext.
+        if (_academy && academyOrigin(_academy->origin) != _academy->origin) {
+            qCWarning(lcSession) << "ignoring a stored academy that is not reached over https";
+            _academy.reset();
+        }
     }
 
     auto finished = [this, done = Continuation<>(receiver, std::move(done))] {
@@ -144,7 +149,7 @@ void Session::chooseAcademy(const QString& code, const QObject* receiver,
             const Json& body = result.body();
             const auto name = textField(body, "name");
             const auto loginUrl = textField(body, "login_url");
-            const auto origin = loginUrl ? webOrigin(*loginUrl) : std::nullopt;
+            const auto origin = loginUrl ? academyOrigin(*loginUrl) : std::nullopt;
             if (!name || !origin) {
                 qCWarning(lcSession) << "academy lookup answered without a usable name or login_url";
                 return done(kUnusableAcademyText);

@@ -1,6 +1,7 @@
 #include "call/room/room_rules.h"
 
 #include "base/json.h"
+#include "base/local_hosts.h"
 
 #include <QUrlQuery>
 
@@ -23,6 +24,8 @@ std::optional<RoomAddress> parseRoomUrl(const QString& url) {
     if (!server.isValid() || server.host().isEmpty()) return std::nullopt;
     if (server.scheme() != QStringLiteral("ws") && server.scheme() != QStringLiteral("wss"))
         return std::nullopt;
+    // The room's token travels on it: unencrypted only on this computer.
+    if (!isSecureOrLocal(server)) return std::nullopt;
     QUrlQuery query(server);
     const QString roomText = query.queryItemValue(QStringLiteral("room"));
     bool ok = false;

@@ -13,7 +13,7 @@ namespace tlv::call::room_rules {
 
 // Where to connect and which room: the video record's url is the server's WebSocket address with
 // the room as its "room" query parameter ("wss://rooms.example/janus?room=8812"). Nothing when the
-// url is not a ws/wss address with a positive whole room number.
+// url is not a wss address (ws only on this computer) with a positive whole room number.
 struct RoomAddress {
     QUrl server;  // without the room parameter
     long long room = 0;
