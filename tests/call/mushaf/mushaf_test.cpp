@@ -308,15 +308,38 @@ TEST(MushafCache, PagesSurviveARestartAndDamagedFilesAreFetchedAgain) {
     EXPECT_EQ(load(second, 3)->first().key, QStringLiteral("2:6"));
     EXPECT_EQ(second.requestsSent(), 0);
 
-    for (const QByteArray& damage : {QByteArray("{\"verses\":[{\"verse_key\":\"2:6\",\"text_u"),
-                                     QByteArray("garbage"), QByteArray("{\"verses\":7}")}) {
+    // Damaged, or no page of the Quran, or kept by an earlier version: fetched again.
+    QByteArray crowded = "{\"format\":1,\"verses\":[";
+    for (int i = 0; i < 5000; ++i) crowded += "{\"verse_key\":\"1:1\"},";
+    crowded += "{\"verse_key\":\"1:2\"}]}";
+    for (const QByteArray& damage :
+         {QByteArray("{\"verses\":[{\"verse_key\":\"2:6\",\"text_u"), QByteArray("garbage"),
+          QByteArray("{\"verses\":7}"), QByteArray("{\"format\":1,\"verses\":[]}"), crowded,
+          QByteArray("{\"format\":1,\"verses\":[{\"verse_key\":\"115:1\"}]}"),
+          QByteArray("{\"format\":1,\"verses\":[{\"verse_key\":\"1:8\"}]}"),
+          QByteArray("{\"format\":1,\"verses\":[{\"verse_key\":\"2:7\"},{\"verse_key\":\"2:6\"}]}"),
+          QByteArray("{\"format\":99,\"verses\":[{\"verse_key\":\"2:6\"}]}"),
+          QByteArray::fromStdString(demo::versesByPage(3).dump())}) {
         MushafPages later(config);
         QFile file(later.cachePath(3));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(damage);
         file.close();
         ASSERT_TRUE(load(later, 3).has_value());
-        EXPECT_EQ(later.requestsSent(), 1) << damage.toStdString();
+        EXPECT_EQ(later.requestsSent(), 1) << damage.left(80).toStdString();
+    }
+    // What is no page of the Quran is shown as the service sent it, but never kept.
+    service.brokenPage = 7;
+    for (const char* answer :
+         {R"({"verses":[]})", R"({"verses":[{"verse_key":"2:50"},{"verse_key":"2:49"}]})"}) {
+        SCOPED_TRACE(answer);
+        service.brokenBody = answer;
+        MushafPages run(config);
+        ASSERT_TRUE(load(run, 7).has_value());
+        EXPECT_EQ(run.kept(7), nullptr);
+        EXPECT_FALSE(QFile::exists(run.cachePath(7)));
+        load(run, 7);
+        EXPECT_EQ(run.requestsSent(), 2);
     }
     // Only the 604 pages have a place on disk.
     MushafPages pages(config);

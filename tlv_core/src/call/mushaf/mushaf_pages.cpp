@@ -4,6 +4,9 @@
 #include "base/build_settings.h"
 #include "net/http_client.h"
 
+#include <iterator>
+#include <utility>
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -30,6 +33,35 @@ int keyPart(const QString& key, int index) {
 
 // A page's answer is some tens of kilobytes; anything far larger is not a page.
 constexpr qint64 kMaxPageBytes = 4 * 1024 * 1024;
+// The most verses asked for per page; no page of the Mushaf holds as many.
+constexpr int kMostVerses = 50;
+// The version of what is kept on disk; a file of any other is fetched again.
+constexpr int kCacheFormat = 1;
+
+// The number of ayahs of each of the 114 surahs.
+constexpr int kAyahs[] = {7,   286, 200, 176, 120, 165, 206, 75, 129, 109, 123, 111, 43, 52, 99, 128, 111,
+                          110, 98,  135, 112, 78,  118, 64,  77, 227, 93,  88,  69,  60, 34, 30, 73,  54,
+                          45,  83,  182, 88,  75,  85,  54,  53, 89,  59,  37,  35,  38, 29, 18, 45,  60,
+                          49,  62,  55,  78,  96,  29,  22,  24, 13,  14,  11,  11,  18, 12, 12, 30,  52,
+                          52,  44,  28,  28,  20,  56,  40,  31, 50,  40,  46,  42,  29, 19, 36, 25,  22,
+                          17,  19,  26,  30,  20,  15,  21,  11, 8,   8,   19,  5,   8,  8,  11, 11,  8,
+                          3,   9,   5,   4,   7,   3,   6,   3,  5,   4,   5,   6};
+static_assert(std::size(kAyahs) == 114);
+
+// What could be a page of the Quran: some verses, at most as many as asked for, every key an ayah
+// that exists, in the book's order. Only such a page is kept.
+bool plausiblePage(const QList<Verse>& verses) {
+    if (verses.isEmpty() || verses.size() > kMostVerses) return false;
+    std::pair<int, int> previous{0, 0};
+    for (const Verse& verse : verses) {
+        const std::pair<int, int> at{verse.surah(), verse.ayah()};
+        if (at.first < 1 || at.first > int(std::size(kAyahs)) || at.second < 1 ||
+            at.second > kAyahs[at.first - 1] || at <= previous)
+            return false;
+        previous = at;
+    }
+    return true;
+}
 
 bool validPage(int page) {
     return page >= 1 && page <= MushafPages::kPages;
@@ -101,20 +133,30 @@ std::optional<QList<Verse>> MushafPages::fromDisk(int page) {
     const QByteArray bytes = file.readAll();
     file.close();
     const auto json = parseJson(bytes.toStdString());
-    auto verses = json ? versesOf(*json) : std::nullopt;
-    if (!verses) {
-        // Cut short or spoilt: it is fetched again.
+    const bool current = json && integerOf(member(*json, "format")) == kCacheFormat;
+    auto verses = current ? versesOf(*json) : std::nullopt;
+    if (!verses || !plausiblePage(*verses)) {
+        // Cut short, spoilt, or kept by another version: it is fetched again.
         qCWarning(lcMushaf) << "ignoring a damaged cached Mushaf page" << page;
         QFile::remove(path);
+        return std::nullopt;
     }
     return verses;
 }
 
-void MushafPages::toDisk(int page, const QByteArray& answer) {
+void MushafPages::toDisk(int page, const QList<Verse>& verses) {
     const QString path = cachePath(page);
     if (path.isEmpty() || !QDir().mkpath(_config.cacheFolder)) return;
+    // Only what a page is read back from, under the format's version.
+    Json list = Json::array();
+    for (const Verse& verse : verses)
+        list.push_back({{"verse_key", toStdString(verse.key)},
+                        {"text_uthmani", toStdString(verse.uthmani)},
+                        {"text_indopak", toStdString(verse.indopak)}});
+    const Json kept = {{"format", kCacheFormat}, {"verses", std::move(list)}};
+    const QByteArray bytes = QByteArray::fromStdString(dumpJson(kept));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(answer) != answer.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         qCWarning(lcMushaf) << "could not keep Mushaf page" << page << "on disk";
 }
 
@@ -128,9 +170,9 @@ void MushafPages::loadPage(int page, const QObject* receiver, Done done) {
     }
 
     ++_requests;
-    net::HttpReply* reply =
-        _network->get(QUrl(_config.origin + QStringLiteral("/api/v4/verses/by_page/%1").arg(page) +
-                           QStringLiteral("?fields=text_uthmani,text_indopak&per_page=50&words=false")));
+    net::HttpReply* reply = _network->get(
+        QUrl(_config.origin + QStringLiteral("/api/v4/verses/by_page/%1").arg(page) +
+             QStringLiteral("?fields=text_uthmani,text_indopak&per_page=%1&words=false").arg(kMostVerses)));
     // The limit is on silence, not on the whole answer: a slow line that keeps sending still gets
     // its page, a dead one gives up.
     auto* limit = new QTimer(reply);
@@ -148,8 +190,11 @@ void MushafPages::loadPage(int page, const QObject* receiver, Done done) {
         const auto json = parseJson(bytes.toStdString());
         auto verses = json ? versesOf(*json) : std::nullopt;
         if (!verses) return finished(std::nullopt);
-        _memory[page] = *verses;
-        toDisk(page, bytes);
+        // What is no page of the Quran (none, too many, or unknown keys) is shown as sent, never kept.
+        if (plausiblePage(*verses)) {
+            _memory[page] = *verses;
+            toDisk(page, *verses);
+        }
         finished(*verses);
     });
 }

@@ -70,7 +70,7 @@ public:
 
 private:
     std::optional<QList<Verse>> fromDisk(int page);
-    void toDisk(int page, const QByteArray& answer);
+    void toDisk(int page, const QList<Verse>& verses);
 
     Config _config;
     net::HttpClient* _network;
