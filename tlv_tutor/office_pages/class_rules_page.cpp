@@ -139,7 +139,7 @@ void ClassRulesPage::open(const Json& document) {
     }
     const QString name = savedName(document);
     const QString target = QDir(_folder).filePath(name);
-    auto saved = [this, name, target](const std::optional<QByteArray>& bytes) {
+    auto save = [this, name, target](const std::optional<QByteArray>& bytes) {
         if (!bytes) {
             showSnackBar(this, kNotOpenedText);
             return;
@@ -154,7 +154,7 @@ void ClassRulesPage::open(const Json& document) {
             qCWarning(lcClassRules) << "could not save a document:" << file.errorString();
             return;
         }
-        const QString saved = QStringLiteral(" It's saved in ") + QDir::toNativeSeparators(_folder) + u'.';
+        const QString savedIn = QStringLiteral(" It's saved in ") + QDir::toNativeSeparators(_folder) + u'.';
         // Without its mark the system would not warn about what the file runs, so it stays closed.
         if (DownloadMarker* marker = platformServices().downloadMarker;
             marker && !marker->markDownloaded(target)) {
@@ -162,7 +162,7 @@ void ClassRulesPage::open(const Json& document) {
             showSnackBar(this,
                          QStringLiteral("\u201C") + name +
                              QStringLiteral("\u201D couldn't be marked as downloaded, so it wasn't opened.") +
-                             saved,
+                             savedIn,
                          kSavedNoticeFor);
             return;
         }
@@ -170,13 +170,13 @@ void ClassRulesPage::open(const Json& document) {
             // Anything else could run the academy's (or an intruder's) code with one click.
             showSnackBar(this,
                          QStringLiteral("\u201C") + name +
-                             QStringLiteral("\u201D isn't a document, so it wasn't opened.") + saved,
+                             QStringLiteral("\u201D isn't a document, so it wasn't opened.") + savedIn,
                          kSavedNoticeFor);
             return;
         }
         if (UrlLauncher* urls = platformServices().urls) urls->open(QUrl::fromLocalFile(target));
     };
-    api->download(*url, this, std::move(saved), kMaxDocumentBytes);
+    api->download(*url, this, std::move(save), kMaxDocumentBytes);
 }
 
 bool ClassRulesPage::opensAsDocument(const QString& savedName, const QByteArray& bytes) {
