@@ -65,7 +65,7 @@ TodayPage::TodayPage(Session& session, Desktop& desktop, Clock& clock, QWidget* 
     rebuild();
     load();
     // The countdown moves only while someone can see it; reminders come from the loads, which go on.
-    new OnScreenWatch(this, [this](bool onScreen) {
+    _onScreenWatch = std::make_unique<OnScreenWatch>(this, [this](bool onScreen) {
         if (!onScreen) return _tick->stop();
         _tick->start();
         tick();

@@ -2,8 +2,10 @@
 
 #include "base/clock.h"
 #include "base/json.h"
+#include "widgets/on_screen_watch.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 #include <QPointer>
@@ -72,6 +74,9 @@ private:
     QString _shownState;
     Ticker* _reload;
     Ticker* _tick;
+    // Last, so it goes first: it must not call back into this page once the page's own destructor
+    // has run (hiding the widget on its way out sends it an event).
+    std::unique_ptr<OnScreenWatch> _onScreenWatch;
 };
 
 }  // namespace tlv::tutor

@@ -63,7 +63,7 @@ MessagesPage::MessagesPage(Session& session, Clock& clock, QWidget* parent)
     load();
     // Nobody reads the contacts while the app waits hidden: the polls stop, and the list is loaded
     // again as soon as it can be seen.
-    new OnScreenWatch(this, [this](bool onScreen) {
+    _onScreenWatch = std::make_unique<OnScreenWatch>(this, [this](bool onScreen) {
         if (!onScreen) return _reload->stop();
         if (_reload->active()) return;
         load();

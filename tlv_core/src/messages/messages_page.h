@@ -3,8 +3,10 @@
 #include "base/clock.h"
 #include "base/json.h"
 #include "messages/message_rules.h"
+#include "widgets/on_screen_watch.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 #include <QPointer>
@@ -66,6 +68,9 @@ private:
     QStackedLayout* _pane;
     QPointer<Thread> _thread;
     Ticker* _reload;
+    // Last, so it goes first: it must not call back into this page once the page's own destructor
+    // has run (hiding the widget on its way out sends it an event).
+    std::unique_ptr<OnScreenWatch> _onScreenWatch;
 };
 
 }  // namespace tlv::messages

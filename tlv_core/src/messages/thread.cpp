@@ -119,7 +119,7 @@ Thread::Thread(Session& session, Open open, std::function<void()> onRead, Clock&
     _poll->start();
     load();
     // As the contacts: no polls while the conversation can't be seen, a load when it can again.
-    new OnScreenWatch(this, [this](bool onScreen) {
+    _onScreenWatch = std::make_unique<OnScreenWatch>(this, [this](bool onScreen) {
         if (!onScreen) return _poll->stop();
         if (_poll->active()) return;
         load();

@@ -3,9 +3,11 @@
 #include "base/clock.h"
 #include "base/json.h"
 #include "messages/message_rules.h"
+#include "widgets/on_screen_watch.h"
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QPointer>
@@ -92,6 +94,9 @@ private:
     QVariantAnimation* _scroll;
     int _scrollFrom = 0;
     Ticker* _poll;
+    // Last, so it goes first: it must not call back into this page once the page's own destructor
+    // has run (hiding the widget on its way out sends it an event).
+    std::unique_ptr<OnScreenWatch> _onScreenWatch;
 };
 
 }  // namespace tlv::messages
