@@ -37,6 +37,9 @@ protected:
         teacher = std::make_unique<tlv::test::RestoredSession>(server.origin());
     }
 
+    // The handlers read the answers kept here: the server stops before they go.
+    void TearDown() override { server.stop(); }
+
     void answer(const std::string& request, int status, const Json& body) {
         std::lock_guard lock(_mutex);
         _answers[request] = {status, body};
