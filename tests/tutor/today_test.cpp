@@ -4,6 +4,7 @@
 #include "http_server.h"
 #include "recorders.h"
 #include "shell/app_shell.h"
+#include "shell/sidebar.h"
 #include "shell_parts.h"
 #include "signed_in.h"
 #include "teacher_nav.h"
@@ -18,6 +19,7 @@
 #include "widgets/tag.h"
 #include "widgets/text_block.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -146,6 +148,24 @@ TEST(TodayRules, WhatEachClassOffers) {
         EXPECT_EQ(today::heroStartable(c.item, now), c.heroStarts) << c.what;
         EXPECT_EQ(today::dimmed(c.item, now), c.dimmed) << c.what;
     }
+}
+
+TEST(TodayRules, TheStartButtonsText) {
+    const Json ringing = item(1, -5min, "scheduled", 30, {{"id", 7}, {"status", "ringing"}});
+    const struct {
+        Json item;
+        std::optional<long long> starting;
+        const char* text;
+    } cases[] = {
+        {item(1, 5min), std::nullopt, "Start class"},
+        {item(1, 5min), 1, "Starting…"},
+        {item(1, 5min), 2, "Start class"},
+        {ringing, std::nullopt, "Back"},
+        {ringing, 2, "Back"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(today::startLabel(c.item, c.starting, QStringLiteral("Back")), QString::fromUtf8(c.text))
+            << c.item.dump();
 }
 
 // The Today page against an academy whose day the test writes.
@@ -411,6 +431,53 @@ TEST(TodayEndToEnd, StartRingGoLiveEndAndBack) {
     ASSERT_TRUE(test::waitFor([&] { return window.findChild<call::ClassRoomPage*>() == nullptr; }));
     EXPECT_TRUE(test::waitFor([&] { return !window.isMaximized(); }));
     ASSERT_TRUE(test::waitFor([&] { return teacher.server.requestsTo("/api/teach/today/") > loadsBefore; }));
+}
+
+// A second press of Start (a double click, or the hero's button and the row's for the same class)
+// sends no second start: the one class room opened stays in front of the shell.
+TEST(TodayEndToEnd, ASecondPressOfStartOpensNoSecondRoom) {
+    test::SignedIn teacher;
+    test::ShellParts parts(teacher.preferences);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* shell =
+        new AppShell(*teacher.session, parts.updater, teacherEntries(*teacher.session, parts.desktop));
+    layout->addWidget(shell);
+    window.resize(1280, 820);
+    window.show();
+
+    auto* today = window.findChild<TodayPage*>();
+    ASSERT_NE(today, nullptr);
+    QString startPath;
+    QPointer<QPushButton> pressed;
+    ASSERT_TRUE(test::waitFor([&] {
+        const auto rows = today->findChildren<today::ClassRow*>();
+        const auto classes = today->classes();
+        for (int i = 0; i < rows.size() && i < classes.size(); ++i)
+            if (auto* b = rows[i]->findChild<QPushButton*>(QStringLiteral("rowStart"));
+                b && b->text() == "Start class") {
+                startPath =
+                    QStringLiteral("/api/teach/sessions/%1/start/").arg(plainText(member(*classes[i], "id")));
+                pressed = b;
+                return true;
+            }
+        return false;
+    }));
+    // A double click: the second press comes before the first is answered.
+    pressed->click();
+    if (pressed) pressed->click();
+
+    call::ClassRoomPage* room = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (room = window.findChild<call::ClassRoomPage*>()) != nullptr; }));
+    ASSERT_TRUE(test::waitFor([&] { return room->status() == QStringLiteral("ringing"); }));
+    test::waitFor([] { return false; }, 500ms);
+    EXPECT_EQ(teacher.server.requestsTo(startPath.toStdString()), 1);
+    EXPECT_EQ(window.findChildren<call::ClassRoomPage*>().size(), 1);
+    room = window.findChild<call::ClassRoomPage*>();
+    ASSERT_NE(room, nullptr);
+    EXPECT_TRUE(room->isVisible());
+    EXPECT_FALSE(shell->sidebar()->isVisible());
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ QString ClassRow::state(const Json& item, const QDateTime& now) {
         .arg(callLive(item));
 }
 
-ClassRow::ClassRow(const Json& item, const QDateTime& now, std::function<void()> onStart, QWidget* parent)
+ClassRow::ClassRow(const Json& item, const QDateTime& now, std::optional<long long> starting,
+                   std::function<void()> onStart, QWidget* parent)
     : QWidget(parent), _dimmed(today::dimmed(item, now)) {
     setObjectName(QStringLiteral("classRow"));
     auto* row = new QHBoxLayout(this);
@@ -85,9 +86,10 @@ ClassRow::ClassRow(const Json& item, const QDateTime& now, std::function<void()>
     row->addWidget(tag, 0, Qt::AlignVCenter);
     const bool live = callLive(item);
     if (live || rowStartable(item, now)) {
-        QPushButton* start = makeButton(
-            live ? QStringLiteral("Back to class") : QStringLiteral("Start class"), ButtonKind::filled);
+        QPushButton* start =
+            makeButton(startLabel(item, starting, QStringLiteral("Back to class")), ButtonKind::filled);
         start->setObjectName(QStringLiteral("rowStart"));
+        start->setEnabled(!starting);
         connect(start, &QPushButton::clicked, this, [onStart] {
             if (onStart) onStart();
         });

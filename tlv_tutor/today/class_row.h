@@ -3,6 +3,7 @@
 #include "base/json.h"
 
 #include <functional>
+#include <optional>
 
 #include <QDateTime>
 #include <QWidget>
@@ -16,8 +17,9 @@ class ClassRow : public QWidget {
 public:
     static constexpr qreal kDimmedOpacity = 0.55;
 
-    ClassRow(const Json& item, const QDateTime& now, std::function<void()> onStart,
-             QWidget* parent = nullptr);
+    // `starting`: the class whose start is on its way, if any; while one is, no start is offered.
+    ClassRow(const Json& item, const QDateTime& now, std::optional<long long> starting,
+             std::function<void()> onStart, QWidget* parent = nullptr);
 
     bool dimmed() const { return _dimmed; }
     // What the row offers at `now`, to know when it must be made again.

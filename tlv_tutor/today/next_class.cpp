@@ -64,8 +64,8 @@ QString NextClass::state(const Json* upcoming, const QDateTime& now) {
            (heroStartable(*upcoming, now) ? QStringLiteral(" startable") : QString());
 }
 
-NextClass::NextClass(const Json* upcoming, const QDateTime& now, std::function<void(const Json&)> onStart,
-                     QWidget* parent)
+NextClass::NextClass(const Json* upcoming, const QDateTime& now, std::optional<long long> starting,
+                     std::function<void(const Json&)> onStart, QWidget* parent)
     : HeroPanel(new QWidget, parent) {
     setObjectName(QStringLiteral("nextClass"));
     auto* row = new QHBoxLayout(child());
@@ -92,9 +92,10 @@ NextClass::NextClass(const Json* upcoming, const QDateTime& now, std::function<v
     }
     right->addSpacing(8);
     if (heroStartable(*upcoming, now)) {
-        QPushButton* start = makeButton(
-            live ? QStringLiteral("Back to the class") : QStringLiteral("Start class"), ButtonKind::gold);
+        QPushButton* start = makeButton(startLabel(*upcoming, starting, QStringLiteral("Back to the class")),
+                                        ButtonKind::gold);
         start->setObjectName(QStringLiteral("heroStart"));
+        start->setEnabled(!starting);
         start->setIcon(iconImage(live ? Icon::video : Icon::play, 16, colors::ink));
         const Json item = *upcoming;
         connect(start, &QPushButton::clicked, this, [onStart, item] {

@@ -4,6 +4,7 @@
 #include "widgets/hero_panel.h"
 
 #include <functional>
+#include <optional>
 
 #include <QDateTime>
 #include <QPointer>
@@ -20,8 +21,9 @@ class NextClass : public HeroPanel {
     Q_OBJECT
 
 public:
-    NextClass(const Json* upcoming, const QDateTime& now, std::function<void(const Json&)> onStart,
-              QWidget* parent = nullptr);
+    // `starting`: the class whose start is on its way, if any; while one is, no start is offered.
+    NextClass(const Json* upcoming, const QDateTime& now, std::optional<long long> starting,
+              std::function<void(const Json&)> onStart, QWidget* parent = nullptr);
 
     // Moves the countdown on; the panel itself is made again when what it offers changes.
     void setNow(const QDateTime& now);

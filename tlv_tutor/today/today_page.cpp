@@ -137,6 +137,7 @@ void TodayPage::remind() {
 }
 
 void TodayPage::start(const Json& item) {
+    if (_starting) return;
     if (today::callLive(item)) {
         const auto callId = integerOf(member(member(item, "call"), "id"));
         if (callId) call::openClass(this, _session, *callId, this, {}, _clock);
@@ -145,8 +146,12 @@ void TodayPage::start(const Json& item) {
     Api* api = _session.api();
     const auto classId = integerOf(member(item, "id"));
     if (!api || !classId) return;
+    _starting = classId;
+    rebuild();
     api->post(QStringLiteral("/api/teach/sessions/%1/start/").arg(*classId), std::nullopt, this,
               [this](const ApiResult& result) {
+                  _starting.reset();
+                  rebuild();
                   const auto callId = integerOf(member(result.map(), "id"));
                   if (!result.ok() || !callId) {
                       showSnackBar(this, result.error(kStartFailed));
@@ -159,7 +164,8 @@ void TodayPage::start(const Json& item) {
 
 QString TodayPage::screenState(const QDateTime& now) const {
     // What changes with the clock alone: the greeting, the next class and each row's offers.
-    QString state = today::greeting(now.time().hour()) + now.date().toString(Qt::ISODate);
+    QString state = today::greeting(now.time().hour()) + now.date().toString(Qt::ISODate) +
+                    (_starting ? QString::number(*_starting) : QString());
     const QList<const Json*> all = classes();
     state += today::NextClass::state(today::_next(all, now), now);
     for (const Json* item : all) state += today::ClassRow::state(*item, now);
@@ -197,7 +203,8 @@ void TodayPage::rebuild() {
         return;
     }
     const QList<const Json*> all = classes();
-    _hero = new today::NextClass(today::_next(all, now), now, [this](const Json& item) { start(item); });
+    _hero = new today::NextClass(today::_next(all, now), now, _starting,
+                                 [this](const Json& item) { start(item); });
     _column->addWidget(_hero);
     if (_summary) _column->addWidget(today::monthFigures(*_summary));
 
@@ -213,7 +220,7 @@ void TodayPage::rebuild() {
         QList<QWidget*> rows;
         for (const Json* item : all) {
             const Json kept = *item;
-            rows << new today::ClassRow(*item, now, [this, kept] { start(kept); });
+            rows << new today::ClassRow(*item, now, _starting, [this, kept] { start(kept); });
         }
         body = dividedList(rows);
     }

@@ -41,8 +41,10 @@ public:
 
     // Fetches today (and the summary until one has arrived), then raises the reminders due.
     void load();
-    // Starts a class, or goes back to its call when that is ringing or live.
+    // Starts a class, or goes back to its call when that is ringing or live. Nothing is started while
+    // a start is on its way.
     void start(const Json& item);
+    const std::optional<long long>& starting() const { return _starting; }
 
     const std::optional<Json>& today() const { return _today; }
     const std::optional<Json>& summary() const { return _summary; }
@@ -66,6 +68,8 @@ private:
     std::optional<Json> _today;
     std::optional<Json> _summary;
     QString _error;
+    // The class whose start is on its way: one start at a time, and never sent twice.
+    std::optional<long long> _starting;
     QSet<long long> _reminded;
     PageScaffold* _scaffold;
     QWidget* _content;

@@ -85,6 +85,11 @@ bool heroStartable(const Json& item, const QDateTime& now) {
     return callLive(item) || (start.isValid() && wholeMinutes(between(now, start)) < 10);
 }
 
+QString startLabel(const Json& item, std::optional<long long> starting, const QString& back) {
+    if (starting && integerOf(member(item, "id")) == starting) return QStringLiteral("Starting…");
+    return callLive(item) ? back : QStringLiteral("Start class");
+}
+
 bool rowStartable(const Json& item, const QDateTime& now) {
     const QDateTime start = startOf(item);
     return start.isValid() && member(item, "call").is_null() &&

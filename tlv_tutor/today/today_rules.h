@@ -4,6 +4,7 @@
 #include "style/theme.h"
 
 #include <chrono>
+#include <optional>
 
 #include <QDate>
 #include <QDateTime>
@@ -42,6 +43,10 @@ const Json* _next(const QList<const Json*>& classes, const QDateTime& now);
 bool heroStartable(const Json& item, const QDateTime& now);
 // A row's Start button: no call, scheduled, less than 10 whole minutes before the start, not over.
 bool rowStartable(const Json& item, const QDateTime& now);
+
+// The text of a class's start button: "Starting…" while its own start is on its way, `back` when its
+// call is live, else "Start class".
+QString startLabel(const Json& item, std::optional<long long> starting, const QString& back);
 // A row is dimmed once its class is over, unless its call is live.
 bool dimmed(const Json& item, const QDateTime& now);
 // A reminder is due for a scheduled class starting in 1 s to under 10 min.

@@ -5,6 +5,9 @@
 #include "call/class_room/live_panel.h"
 #include "fake_clock.h"
 #include "http_server.h"
+#include "shell/app_shell.h"
+#include "shell/sidebar.h"
+#include "shell_parts.h"
 #include "signed_in.h"
 #include "wait.h"
 #include "widgets/snack_bar.h"
@@ -14,8 +17,10 @@
 #include <condition_variable>
 #include <mutex>
 
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -44,8 +49,15 @@ class CallServer : public test::HttpServer {
 public:
     CallServer() {
         answerMeAsTeacher();
-        routes().Get("/api/calls/9/", [this](const httplib::Request&, httplib::Response& r) {
+        // Any other call answers the same record under its own id.
+        routes().Get(R"(/api/calls/(\d+)/)", [this](const httplib::Request& request, httplib::Response& r) {
             std::unique_lock lock(_mutex);
+            if (request.matches[1] != "9") {
+                Json other = _record;
+                if (other.is_object()) other["id"] = std::stoll(request.matches[1]);
+                r.set_content(other.dump(), "application/json");
+                return;
+            }
             if (_record.is_null()) {
                 r.status = 404;
                 r.set_content(R"({"detail":"Not found."})", "application/json");
@@ -471,6 +483,56 @@ TEST(OpenClass, MaximisesAndRestores) {
         EXPECT_TRUE(test::waitFor([&] { return window.isMaximized() == maximisedBefore; }))
             << maximisedBefore;
     }
+}
+
+// One class room at a time over the shell: opening the call shown again brings it forward, another
+// call takes its place, and the shell and the window's size come back only when the room shown goes.
+TEST(OpenClass, OneClassRoomAtATimeOverTheShell) {
+    CallServer server;
+    server.set(callRecord("ended", 10));
+    test::RestoredSession teacher(server.origin());
+    test::ShellParts parts(teacher.preferences);
+    test::FakeClock clock;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* shell = new AppShell(
+        *teacher.session, parts.updater,
+        {NavItem{QStringLiteral("Today"), Icon::calendarCheck, [] { return new QWidget; }, std::nullopt}});
+    layout->addWidget(shell);
+    window.resize(1280, 820);
+    window.show();
+    test::settle();
+
+    int closed = 0;
+    const auto open = [&](long long call) {
+        return QPointer<QWidget>(openClass(
+            shell->page(), *teacher.session, call, shell, [&] { ++closed; }, clock));
+    };
+    const QPointer<QWidget> first = open(9);
+    const QPointer<QWidget> again = open(9);
+    test::settle();
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(window.findChildren<ClassRoomPage*>().size(), 1);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(window.isMaximized());
+
+    const QPointer<QWidget> second = open(10);
+    ASSERT_TRUE(test::waitFor([&] { return first.isNull(); }));
+    test::settle();
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_FALSE(shell->sidebar()->isVisible());
+    EXPECT_TRUE(window.isMaximized());
+
+    auto* room = qobject_cast<ClassRoomPage*>(second.data());
+    ASSERT_TRUE(test::waitFor([&] { return room->status() == QStringLiteral("ended"); }));
+    room->findChild<QPushButton*>(QStringLiteral("backToToday"))->click();
+    ASSERT_TRUE(test::waitFor([&] { return second.isNull(); }));
+    EXPECT_TRUE(shell->sidebar()->isVisible());
+    EXPECT_TRUE(test::waitFor([&] { return !window.isMaximized(); }));
+    EXPECT_EQ(closed, 1);
 }
 
 }  // namespace

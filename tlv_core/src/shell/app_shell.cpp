@@ -54,14 +54,23 @@ void AppShell::select(int index) {
 }
 
 void AppShell::showAbove(QWidget* page) {
-    if (_above) _above->deleteLater();
+    if (page == _above) {
+        _levels->setCurrentWidget(page);
+        return;
+    }
+    // One page above the shell at a time: the one it replaces goes.
+    if (_above) {
+        _above->hide();
+        _above->deleteLater();
+    }
     _above = page;
     _levels->addWidget(page);
     _levels->setCurrentWidget(page);
-    // When the page goes, the shell shows again.
+    // The shell shows again only when the page shown above it goes, not one it replaced.
     // (Tied to the layout: when the shell itself goes, the layout goes first.)
-    QStackedLayout* levels = _levels;
-    connect(page, &QObject::destroyed, levels, [levels] { levels->setCurrentIndex(0); });
+    connect(page, &QObject::destroyed, _levels, [this, page] {
+        if (!_above || _above.data() == page) _levels->setCurrentIndex(0);
+    });
 }
 
 QWidget* AppShell::pageAbove() const {

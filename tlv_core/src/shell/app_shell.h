@@ -32,7 +32,8 @@ public:
     void confirmSignOut();
 
     // Shows `page` over the whole shell, sidebar included, until the page goes; the shell's own
-    // page stays alive underneath.
+    // page stays alive underneath. One page at a time: a new one replaces (and deletes) the one
+    // shown; showing the page shown again only brings it forward.
     void showAbove(QWidget* page);
     QWidget* pageAbove() const;
 

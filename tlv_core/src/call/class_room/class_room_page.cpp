@@ -340,15 +340,47 @@ QList<QPushButton*> ClassRoomPage::actionButtons() const {
     return buttons;
 }
 
+namespace {
+
+// The class room shown in `window`, if any (a replaced one on its way out is not).
+ClassRoomPage* roomIn(QWidget* window) {
+    for (ClassRoomPage* room : window->findChildren<ClassRoomPage*>())
+        if (!room->isHidden()) return room;
+    return nullptr;
+}
+
+const char* const kFormerlyMaximized = "tlvFormerlyMaximized";
+
+}  // namespace
+
 QWidget* openClass(QWidget* context, Session& session, long long callId, const QObject* receiver,
                    std::function<void()> closed, Clock& clock) {
     QWidget* window = context->window();
-    const bool wasMaximized = window->isMaximized();
+    AppShell* shell = nullptr;
+    for (QWidget* w = context; w && !shell; w = w->parentWidget()) shell = qobject_cast<AppShell*>(w);
+    Continuation<> done(receiver, std::move(closed));
+
+    // One class room at a time. The call shown already is brought forward, not opened twice.
+    ClassRoomPage* shown = roomIn(window);
+    if (shown && shown->callId() == callId) {
+        if (shell)
+            shell->showAbove(shown);
+        else
+            shown->raise();
+        QObject::connect(shown, &ClassRoomPage::left, shown, [done] { done(); });
+        return shown;
+    }
+    // Another call takes the place of the one shown; the window's former size is the one from before
+    // the first of them.
+    const bool wasMaximized = shown ? shown->property(kFormerlyMaximized).toBool() : window->isMaximized();
     if (!wasMaximized) window->showMaximized();
 
     auto* page = new ClassRoomPage(session, callId, clock);
-    AppShell* shell = nullptr;
-    for (QWidget* w = context; w && !shell; w = w->parentWidget()) shell = qobject_cast<AppShell*>(w);
+    page->setProperty(kFormerlyMaximized, wasMaximized);
+    if (shown) {
+        shown->hide();
+        shown->deleteLater();
+    }
     if (shell) {
         shell->showAbove(page);
     } else {
@@ -359,15 +391,15 @@ QWidget* openClass(QWidget* context, Session& session, long long callId, const Q
         page->raise();
     }
 
-    Continuation<> done(receiver, std::move(closed));
     const QPointer<QWidget> windowAlive(window);
-    // However the class room goes (Back to today, or the shell going on sign-out), the window
+    // However the last class room goes (Back to today, or the shell going on sign-out), the window
     // gets its former size back; a moment later, so that a window on its way out is left alone.
     QObject::connect(page, &QObject::destroyed, qApp, [windowAlive, wasMaximized] {
         QMetaObject::invokeMethod(
             qApp,
             [windowAlive, wasMaximized] {
-                if (windowAlive && !wasMaximized && windowAlive->isMaximized()) windowAlive->showNormal();
+                if (windowAlive && !wasMaximized && windowAlive->isMaximized() && !roomIn(windowAlive))
+                    windowAlive->showNormal();
             },
             Qt::QueuedConnection);
     });

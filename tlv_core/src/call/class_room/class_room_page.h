@@ -62,6 +62,7 @@ public:
     // Reported by the Mushaf: the first and last ayah keys of the page shown.
     void setPageRange(const QString& first, const QString& last);
 
+    long long callId() const { return _callId; }
     const std::optional<Json>& record() const { return _record; }
     const std::optional<Json>& heldVideo() const { return _video; }
     long long elapsedSeconds() const { return _elapsed; }
@@ -134,7 +135,8 @@ private:
 
 // Opens the class room for a call over the shell of `context`'s window: maximises the window (and
 // gives it its former size back after, when it was not maximised before), shows the class room and
-// runs `closed` once the teacher has left it (only while `receiver` is alive).
+// runs `closed` once the teacher has left it (only while `receiver` is alive). One class room at a
+// time: the call shown already is brought forward; another call's room takes its place.
 QWidget* openClass(QWidget* context, Session& session, long long callId, const QObject* receiver,
                    std::function<void()> closed, Clock& clock = Clock::system());
 
