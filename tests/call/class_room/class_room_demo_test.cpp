@@ -144,5 +144,48 @@ TEST_F(ClassRoomWithTheDemo, TheSummaryAsksForTheMissingLesson) {
     EXPECT_TRUE(values.contains(QStringLiteral("Revise the page")));
 }
 
+// What the teacher typed in the lesson log outlives the class: ending says it isn't saved, and the
+// summary holds the same form, which saves with one press.
+TEST_F(ClassRoomWithTheDemo, TheTypedLessonStaysWhenTheClassEnds) {
+    ClassRoomPage& room = *classRoom;
+    ASSERT_TRUE(test::waitFor([&] { return room.status() == QStringLiteral("live"); }));
+    LessonLog* log = room.lessonLog();
+    ASSERT_NE(log, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return log->options().has_value() && room.pageRange().has_value(); }));
+    test::settle();
+    log->findChild<QPushButton*>(QStringLiteral("fillFromPage"))->click();
+    test::settle();
+    auto* homework = log->findChild<TextField*>(QStringLiteral("homework"));
+    ASSERT_NE(homework, nullptr);
+    QTest::keyClicks(homework->edit(), QStringLiteral("Revise the page"));
+    auto* note = log->findChild<TextArea*>(QStringLiteral("parent_note"));
+    ASSERT_NE(note, nullptr);
+    note->setPlainText(QStringLiteral("Good focus."));
+
+    room.findChild<QPushButton*>(QStringLiteral("endClass"))->click();
+    QWidget* dialog = room.findChild<QWidget*>(QStringLiteral("dialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<TextBlock*>(QStringLiteral("dialogText"))->text(),
+              QStringLiteral("The class ends for both of you. The lesson log isn't saved yet: it stays open "
+                             "after the class so you can save it."));
+    dialog->findChild<QPushButton*>(QStringLiteral("dialogConfirm"))->click();
+    ASSERT_TRUE(test::waitFor([&] { return room.status() == QStringLiteral("ended"); }));
+    test::settle();
+
+    ASSERT_EQ(room.lessonLog(), log);
+    EXPECT_TRUE(log->isVisible());
+    EXPECT_EQ(log->text(QStringLiteral("homework")), QStringLiteral("Revise the page"));
+    EXPECT_EQ(log->rangeStart(), QStringLiteral("2:253"));
+    EXPECT_FALSE(log->findChild<QPushButton*>(QStringLiteral("fillFromPage")));
+    log->findChild<QPushButton*>(QStringLiteral("saveLesson"))->click();
+    ASSERT_TRUE(test::waitFor([&] { return member(*room.record(), "lesson").is_object(); }));
+    test::settle();
+    QStringList values;
+    for (auto* value : room.endedSummary()->findChildren<TextBlock*>(QStringLiteral("lessonValue")))
+        values << value->text();
+    EXPECT_TRUE(values.contains(QStringLiteral("Revise the page"))) << values.join(", ").toStdString();
+    EXPECT_EQ(room.lessonLog(), nullptr);
+}
+
 }  // namespace
 }  // namespace tlv::call

@@ -108,6 +108,41 @@ TEST(LessonRules, TheBody) {
     EXPECT_EQ(lesson::body(state)["pages"], "");
 }
 
+TEST(LessonRules, WhatIsNotSavedYet) {
+    const Json logged = j(R"({"homework":"Revise","remarks":null})");
+    lesson::FormState saved;
+    saved.course = 5;
+    saved.rangeStart = "2:1";
+    saved.texts = {{"homework", "Revise"}};
+    const auto with = [&](const std::function<void(lesson::FormState&)>& change) {
+        lesson::FormState form = saved;
+        change(form);
+        return form;
+    };
+    const struct {
+        const char* what;
+        lesson::FormState form;
+        bool unsaved;
+    } cases[] = {
+        {"as saved", saved, false},
+        {"a field made since, as logged", with([](auto& f) {
+             f.texts.push_back({"remarks", ""});
+         }),
+         false},
+        {"a field made since, typed in", with([](auto& f) {
+             f.texts.push_back({"remarks", "Well done"});
+         }),
+         true},
+        {"a text changed", with([](auto& f) { f.texts[0].second = "Revise twice"; }), true},
+        {"another course", with([](auto& f) { f.course = 6; }), true},
+        {"another book", with([](auto& f) { f.book = 2; }), true},
+        {"another range", with([](auto& f) { f.rangeEnd = "2:5"; }), true},
+        {"a whole juz", with([](auto& f) { f.wholeJuz = true; }), true},
+        {"a juz", with([](auto& f) { f.juz = 3; }), true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lesson::unsaved(c.form, saved, logged), c.unsaved) << c.what;
+}
+
 TEST(LessonRules, ErrorsOfARefusedSave) {
     const QSet<QString> shown = {"sabaq_from", "homework", "parent_note"};
     const auto errors = lesson::errorsOf(

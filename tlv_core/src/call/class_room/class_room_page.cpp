@@ -256,8 +256,15 @@ void ClassRoomPage::showLive(const Json& record, const QString& name, long long 
 }
 
 void ClassRoomPage::showEnded(const Json& record) {
-    // The live panel goes, with the video and its lesson log.
+    // The live panel goes, with the video; its lesson log, with whatever the teacher typed, moves to
+    // the summary.
     if (_live) {
+        if (_liveLesson) {
+            _liveLesson->hide();
+            _liveLesson->setParent(this);
+            _liveLesson->setPageRange(std::nullopt);  // no Mushaf page any more
+            _endedLesson = _liveLesson;
+        }
         _live->hide();
         _live->deleteLater();
     }
@@ -265,7 +272,12 @@ void ClassRoomPage::showEnded(const Json& record) {
         _ended = new EndedSummary;
         static_cast<QVBoxLayout*>(_class->layout())->addWidget(_ended, 1);
     }
-    _ended->show(record);
+    if (_endedLesson) _ended->setLessonLog(_endedLesson);
+    _ended->show(record, _endedLesson && _endedLesson->unsaved());
+    if (!_ended->lessonLog() && _endedLesson) {
+        // Neither asked for nor holding unsaved work: the summary dropped it.
+        _endedLesson = nullptr;
+    }
     // An answered class whose lesson is missing gets a lesson log of its own in the summary.
     if (_ended->asksForLesson() && !_endedLesson) {
         LessonLog::Config lesson;
@@ -298,7 +310,8 @@ void ClassRoomPage::showActions(const QString& status) {
                 QStringLiteral("End the class as declined?"),
                 QStringLiteral("Use this when ") + name +
                     QStringLiteral(
-                        " asked to stop during the class. The class ends now and is recorded as declined."),
+                        " asked to stop during the class. The class ends now and is recorded as declined.") +
+                    unsavedNote(),
                 QStringLiteral("End as declined"), [this] { act(QStringLiteral("declined")); });
         });
         buttons << declined;
@@ -319,8 +332,15 @@ void ClassRoomPage::showActions(const QString& status) {
 
 void ClassRoomPage::endClass() {
     if (status() != QStringLiteral("live")) return act(QStringLiteral("end"));
-    confirm(QStringLiteral("End the class?"), QStringLiteral("The class ends for both of you."),
-            QStringLiteral("End class"), [this] { act(QStringLiteral("end")); });
+    confirm(QStringLiteral("End the class?"),
+            QStringLiteral("The class ends for both of you.") + unsavedNote(), QStringLiteral("End class"),
+            [this] { act(QStringLiteral("end")); });
+}
+
+QString ClassRoomPage::unsavedNote() const {
+    if (!_liveLesson || !_liveLesson->unsaved()) return {};
+    return QStringLiteral(
+        " The lesson log isn't saved yet: it stays open after the class so you can save it.");
 }
 
 void ClassRoomPage::confirm(const QString& title, const QString& text, const QString& confirmLabel,

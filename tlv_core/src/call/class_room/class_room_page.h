@@ -98,6 +98,8 @@ private:
     void showEnded(const Json& record);
     void showActions(const QString& status);
     void endClass();
+    // Said when ending a class whose lesson log holds unsaved work ("" otherwise).
+    QString unsavedNote() const;
     void confirm(const QString& title, const QString& text, const QString& confirmLabel,
                  std::function<void()> yes);
     QString base() const;

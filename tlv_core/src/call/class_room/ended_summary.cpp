@@ -37,13 +37,26 @@ EndedSummary::EndedSummary(QWidget* parent) : QScrollArea(parent) {
     styleScrollArea(this);
 }
 
-void EndedSummary::show(const Json& record) {
+namespace {
+
+QWidget* lessonSlot() {
+    auto* slot = new QWidget;
+    slot->setObjectName(QStringLiteral("endedLessonSlot"));
+    auto* slotLayout = new QVBoxLayout(slot);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    return slot;
+}
+
+}  // namespace
+
+void EndedSummary::show(const Json& record, bool keepsForm) {
     // The lesson log inside keeps what the teacher types: the summary is made again only when what
     // it shows changes.
     const Json shown = {{"outcome", member(record, "outcome")},
                         {"lesson", member(record, "lesson")},
                         {"answered_at", member(record, "answered_at")},
-                        {"mistakes", member(record, "mistakes")}};
+                        {"mistakes", member(record, "mistakes")},
+                        {"keeps_form", keepsForm}};
     if (_content && shown == _shown) return;
     _shown = shown;
 
@@ -68,11 +81,7 @@ void EndedSummary::show(const Json& record) {
             column->addWidget(makeText(QStringLiteral("Please complete the lesson log for this class."),
                                        {TLV::text(15, QFont::Bold), toneColors(Tone::amber).foreground}, {},
                                        QStringLiteral("lessonMissing")));
-            _lessonSlot = new QWidget;
-            _lessonSlot->setObjectName(QStringLiteral("endedLessonSlot"));
-            auto* slotLayout = new QVBoxLayout(_lessonSlot);
-            slotLayout->setContentsMargins(0, 0, 0, 0);
-            if (_lessonLog) slotLayout->addWidget(_lessonLog);
+            _lessonSlot = lessonSlot();
             column->addWidget(_lessonSlot);
         }
     } else {
@@ -80,6 +89,17 @@ void EndedSummary::show(const Json& record) {
         auto* flow = new FlowLayout(18, 14, blocks);
         for (const auto& [label, value] : lessonBlocks(lesson)) flow->addWidget(lessonBlock(label, value));
         column->addWidget(blocks);
+        if (keepsForm && _lessonLog) {
+            column->addWidget(makeText(QStringLiteral("The lesson log has changes that aren't saved yet."),
+                                       {TLV::text(15, QFont::Bold), toneColors(Tone::amber).foreground}, {},
+                                       QStringLiteral("lessonUnsaved")));
+            _lessonSlot = lessonSlot();
+            column->addWidget(_lessonSlot);
+        }
+    }
+    if (_lessonSlot && _lessonLog) {
+        _lessonSlot->layout()->addWidget(_lessonLog);
+        _lessonLog->show();
     }
     const QString mistakes = mistakesLine(mistakesOf(record));
     if (!mistakes.isEmpty())
@@ -88,10 +108,11 @@ void EndedSummary::show(const Json& record) {
 
     auto* panel = new tlv::Panel(body, 20, QStringLiteral("Class ended"));
     auto* centred = new CentredColumn(panel, kMaxWidth);
-    if (_lessonLog && !_asksForLesson) {
-        // Logged now: its form goes.
+    if (_lessonLog && !_lessonSlot) {
+        // Logged now, and nothing unsaved: its form goes.
         _lessonLog->hide();
         _lessonLog->deleteLater();
+        _lessonLog = nullptr;
     }
     if (QWidget* old = takeWidget()) old->deleteLater();
     _content = centred;
@@ -100,7 +121,10 @@ void EndedSummary::show(const Json& record) {
 
 void EndedSummary::setLessonLog(QWidget* log) {
     _lessonLog = log;
-    if (_lessonSlot && log) _lessonSlot->layout()->addWidget(log);
+    if (_lessonSlot && log) {
+        _lessonSlot->layout()->addWidget(log);
+        log->show();
+    }
 }
 
 }  // namespace tlv::call

@@ -17,11 +17,13 @@ public:
 
     explicit EndedSummary(QWidget* parent = nullptr);
 
-    void show(const Json& record);
+    // `keepsForm`: the lesson log set holds what the academy does not have yet, so it stays below a
+    // logged lesson too.
+    void show(const Json& record, bool keepsForm = false);
 
     bool asksForLesson() const { return _asksForLesson; }
-    // The lesson log shown while the lesson is still to be logged; it stays (with what the
-    // teacher typed) however often the summary is made again.
+    // The lesson log shown while the lesson is still to be logged (or while it holds unsaved work);
+    // it stays (with what the teacher typed) however often the summary is made again.
     void setLessonLog(QWidget* log);
     QWidget* lessonLog() const { return _lessonLog; }
 

@@ -68,6 +68,7 @@ LessonLog::LessonLog(Session& session, Config config, QWidget* parent)
     _form.rangeEnd = ::tlv::textField(lesson, "sabaq_to").value_or(QString());
     _form.juz = integerOf(member(lesson, "sabaq_juz"));
     _form.wholeJuz = field(lesson, "sabaq_juz") != nullptr;
+    _saved = _form;
     rebuild();
     Api* api = _session.api();
     if (!api) return;
@@ -113,6 +114,10 @@ Json LessonLog::body() const {
     state.parts = parts();
     state.mushafPage = _config.mushafPage;
     return lesson::body(state);
+}
+
+bool LessonLog::unsaved() const {
+    return lesson::unsaved(_form, _saved, _config.loggedLesson);
 }
 
 void LessonLog::setMushafPage(int page) {
@@ -165,9 +170,11 @@ void LessonLog::save() {
     _errors.clear();
     rebuild();
     api->post(QStringLiteral("/api/calls/%1/lesson/").arg(_config.callId), body(), this,
-              [this](const ApiResult& result) {
+              [this, sent = _form](const ApiResult& result) {
                   _saving = false;
                   if (result.ok()) {
+                      // What was typed while the save was on its way is still to be saved.
+                      _saved = sent;
                       _savedNote = kSavedText;
                       rebuild();
                       if (_config.onSaved) _config.onSaved(result.map());

@@ -61,6 +61,8 @@ public:
     const QMap<QString, QString>& errors() const { return _errors; }
     bool saving() const { return _saving; }
     const QString& savedNote() const { return _savedNote; }
+    // Whether the form holds anything the academy does not have yet.
+    bool unsaved() const;
     // The body a save would post now.
     Json body() const;
 
@@ -83,6 +85,7 @@ private:
     std::optional<Json> _options;
     // What the teacher chose and typed; its course is the one chosen, before any default.
     lesson::FormState _form;
+    lesson::FormState _saved;  // the form as it started, then as last saved
     QMap<QString, QString> _errors;
     QSet<QString> _fieldKeys;  // the keys whose messages the form shows now
     QString _savedNote;

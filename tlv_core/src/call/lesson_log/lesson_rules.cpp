@@ -86,6 +86,20 @@ Json body(const FormState& state) {
     return out;
 }
 
+bool unsaved(const FormState& form, const FormState& saved, const Json& logged) {
+    if (form.course != saved.course || form.book != saved.book || form.rangeStart != saved.rangeStart ||
+        form.rangeEnd != saved.rangeEnd || form.wholeJuz != saved.wholeJuz || form.juz != saved.juz)
+        return true;
+    for (const auto& [key, text] : form.texts) {
+        const auto kept = std::find_if(saved.texts.begin(), saved.texts.end(),
+                                       [&key](const auto& entry) { return entry.first == key; });
+        const QString before =
+            kept != saved.texts.end() ? kept->second : plainText(member(logged, toStdString(key).c_str()));
+        if (text != before) return true;
+    }
+    return false;
+}
+
 QMap<QString, QString> errorsOf(const Json& answer, const QString& general, const QSet<QString>& shown) {
     QMap<QString, QString> errors;
     if (answer.is_object()) {

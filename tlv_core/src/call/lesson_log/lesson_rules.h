@@ -50,6 +50,11 @@ struct FormState {
 // The body posted to ".../lesson/", keys in the order the academy reads them.
 Json body(const FormState& state);
 
+// Whether `form` holds anything not in `saved` (the form as last saved, or as it started): a choice
+// or range that differs, or a text that differs from the saved one (from `logged`, the lesson the
+// form started from, for a field made since).
+bool unsaved(const FormState& form, const FormState& saved, const Json& logged);
+
 // A refused save's messages by field key. The general text (under "") is added when none of them
 // is for a field in `shown`, so that a refusal never goes unseen.
 QMap<QString, QString> errorsOf(const Json& answer, const QString& general, const QSet<QString>& shown);
