@@ -1,3 +1,4 @@
+#include "academy/api_result.h"
 #include "call/class_room/class_header.h"
 #include "call/class_room/class_room_page.h"
 #include "call/class_room/ended_summary.h"
@@ -19,6 +20,7 @@
 
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -65,7 +67,7 @@ public:
             }
             // The record as it is now, answered when the test lets a held poll go.
             const std::string record = _record.dump();
-            if (_holdNext) {
+            if (_holdNext || _holdAll) {
                 _holdNext = false;
                 _holding = true;
                 _released.wait_for(lock, 10s, [this] { return !_holding; });
@@ -108,6 +110,11 @@ public:
         std::lock_guard lock(_mutex);
         _holdNext = true;
     }
+    // Every poll waits for release(): the academy is silent.
+    void holdPolls() {
+        std::lock_guard lock(_mutex);
+        _holdAll = true;
+    }
     bool holding() {
         std::lock_guard lock(_mutex);
         return _holding;
@@ -116,6 +123,7 @@ public:
         {
             std::lock_guard lock(_mutex);
             _holding = false;
+            _holdAll = false;
         }
         _released.notify_all();
     }
@@ -133,6 +141,7 @@ private:
     Json _record;
     std::string _refusal;
     bool _holdNext = false;
+    bool _holdAll = false;
     bool _holding = false;
 };
 
@@ -172,6 +181,58 @@ TEST_F(ClassRoom, NotAvailableUntilThePollFindsTheClass) {
     clock.advance(ClassRoomPage::kPollEvery);
     ASSERT_TRUE(test::waitFor([&] { return showsStatus("ringing"); }));
     EXPECT_TRUE(page->header()->isVisible());
+}
+
+// No screen of the class room traps the teacher: loading, "not available" and a record that can't be
+// read each offer "Back to today"; loading that gets no answer says the academy can't be reached.
+TEST_F(ClassRoom, EveryScreenHasAWayBack) {
+    const auto leaves = [&] {
+        QPushButton* back = nullptr;
+        for (QPushButton* b : page->findChildren<QPushButton*>(QStringLiteral("backToToday")))
+            if (b->isVisible()) back = b;
+        if (!back) return false;
+        QSignalSpy left(page.get(), &ClassRoomPage::left);
+        back->click();
+        return left.count() == 1;
+    };
+    const auto problem = [&] {
+        auto* text = page->findChild<TextBlock*>(QStringLiteral("classLoadingProblem"));
+        return text && text->isVisible() ? text->text() : QString();
+    };
+
+    // Loading, and the academy silent.
+    server.set(callRecord("ringing"));
+    server.holdPolls();
+    open();
+    ASSERT_TRUE(test::waitFor([&] { return server.holding(); }));
+    EXPECT_EQ(problem(), QString());
+    clock.advance(ClassRoomPage::kNoAnswerAfter);
+    ASSERT_TRUE(test::waitFor([&] { return !problem().isEmpty(); }));
+    EXPECT_EQ(problem(), ApiResult::kConnectionText);
+    EXPECT_TRUE(leaves());
+    page.reset();
+    server.release();
+
+    // Not available.
+    server.set(nullptr);
+    open();
+    ASSERT_TRUE(test::waitFor([&] { return !page->unavailableText().isEmpty(); }));
+    EXPECT_TRUE(leaves());
+
+    // A record that can't be read.
+    Json broken = callRecord("live");
+    broken.erase("student");
+    server.set(broken);
+    open();
+    ASSERT_TRUE(test::waitFor([&] { return page->record().has_value(); }));
+    EXPECT_TRUE(leaves());
+
+    // No academy at all: the first poll fails at once.
+    server.stop();
+    open();
+    ASSERT_TRUE(test::waitFor([&] { return !problem().isEmpty(); }));
+    EXPECT_EQ(problem(), ApiResult::kConnectionText);
+    EXPECT_TRUE(leaves());
 }
 
 TEST_F(ClassRoom, AMalformedRecordShowsTheUnavailableScreen) {

@@ -27,11 +27,13 @@
 namespace tlv::call {
 namespace {
 
-QWidget* centred(QWidget* child) {
+// A screen with its parts one below the other in the middle.
+QWidget* centred(const QList<QWidget*>& children) {
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
+    layout->setSpacing(16);
     layout->addStretch(1);
-    layout->addWidget(child, 0, Qt::AlignHCenter);
+    for (QWidget* child : children) layout->addWidget(child, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     return box;
 }
@@ -57,8 +59,10 @@ ClassRoomPage::ClassRoomPage(Session& session, long long callId, Clock& clock, Q
       _callId(callId),
       _clock(clock),
       _pages(&MushafPages::instance()),
+      _opened(clock.now()),
       _screens(new QStackedLayout),
-      _loading(centred(new Spinner(colors::teal, 40))),
+      _loadingProblem(makeText({}, {TLV::text(15), colors::body}, {0, Qt::AlignHCenter},
+                               QStringLiteral("classLoadingProblem"))),
       _unavailableText(makeText({}, {TLV::text(16, QFont::DemiBold), colors::body}, {0, Qt::AlignHCenter},
                                 QStringLiteral("classUnavailable"))),
       _class(new QWidget),
@@ -75,8 +79,11 @@ ClassRoomPage::ClassRoomPage(Session& session, long long callId, Clock& clock, Q
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 0);
     outer->addLayout(_screens);
+    // Every screen has a way back: the loading one and "not available" too.
+    _loadingProblem->hide();
+    _loading = centred({new Spinner(colors::teal, 40), _loadingProblem, backButton()});
     _screens->addWidget(_loading);
-    _screens->addWidget(centred(_unavailableText));
+    _screens->addWidget(centred({_unavailableText, backButton()}));
     auto* classColumn = new QVBoxLayout(_class);
     classColumn->setContentsMargins(0, 0, 0, 0);
     classColumn->setSpacing(16);
@@ -128,11 +135,18 @@ void ClassRoomPage::load() {
     if (!api) return;
     const quint64 asked = ++_asked;
     api->get(base(), this, [this, asked](const ApiResult& result) {
-        if (result.ok()) return takeAnswer(asked, result.map());
+        _answered = true;
+        if (result.ok()) {
+            showProblem({});
+            return takeAnswer(asked, result.map());
+        }
         if (result.status() == 404 && asked > _applied) {
             _unavailable = kUnavailableText;
             refresh();
+            return;
         }
+        // Polls go on; the loading screen says why it has nothing yet.
+        showProblem(result.error());
     });
 }
 
@@ -180,7 +194,23 @@ void ClassRoomPage::heartbeat() {
     api->post(base() + QStringLiteral("heartbeat/"), body, this, [](const ApiResult&) {});
 }
 
+void ClassRoomPage::showProblem(const QString& problem) {
+    _problem = problem;
+    _loadingProblem->setText(problem);
+    _loadingProblem->setVisible(!problem.isEmpty());
+}
+
+QPushButton* ClassRoomPage::backButton() {
+    QPushButton* back =
+        action(QStringLiteral("Back to today"), ButtonKind::gold, QStringLiteral("backToToday"));
+    connect(back, &QPushButton::clicked, this, &ClassRoomPage::left);
+    return back;
+}
+
 void ClassRoomPage::tick() {
+    // Loading with no answer at all, not even a failure: the academy can't be reached.
+    if (!_answered && _problem.isEmpty() && _opened.msecsTo(_clock.now()) >= kNoAnswerAfter.count())
+        showProblem(ApiResult::kConnectionText);
     if (status() != QStringLiteral("live")) return;
     ++_elapsed;
     refresh();
@@ -317,10 +347,7 @@ void ClassRoomPage::showActions(const QString& status) {
         buttons << declined;
     }
     if (status == QStringLiteral("ended")) {
-        QPushButton* back =
-            action(QStringLiteral("Back to today"), ButtonKind::gold, QStringLiteral("backToToday"));
-        connect(back, &QPushButton::clicked, this, &ClassRoomPage::left);
-        buttons << back;
+        buttons << backButton();
     } else {
         QPushButton* end =
             action(QStringLiteral("End class"), ButtonKind::danger, QStringLiteral("endClass"));

@@ -40,6 +40,8 @@ public:
     static constexpr std::chrono::milliseconds kPollEvery{3000};
     static constexpr std::chrono::milliseconds kHeartbeatEvery{15000};
     static constexpr std::chrono::milliseconds kClockEvery{1000};
+    // Loading this long without any answer says the academy can't be reached.
+    static constexpr std::chrono::milliseconds kNoAnswerAfter{10'000};
     static const QString kUnavailableText;
 
     ClassRoomPage(Session& session, long long callId, Clock& clock = Clock::system(),
@@ -70,6 +72,8 @@ public:
     const QString& quality() const { return _quality; }
     const std::optional<std::pair<QString, QString>>& pageRange() const { return _pageRange; }
     const QString& unavailableText() const { return _unavailable; }
+    // Why the loading screen has nothing to show yet ("" while it just waits).
+    const QString& loadingProblem() const { return _problem; }
     QString status() const;
 
     ClassHeader* header() const { return _header; }
@@ -97,6 +101,8 @@ private:
     void showLive(const Json& record, const QString& name, long long minutes);
     void showEnded(const Json& record);
     void showActions(const QString& status);
+    void showProblem(const QString& problem);
+    QPushButton* backButton();
     void endClass();
     // Said when ending a class whose lesson log holds unsaved work ("" otherwise).
     QString unsavedNote() const;
@@ -115,6 +121,9 @@ private:
     QString _quality;
     std::optional<std::pair<QString, QString>> _pageRange;
     QString _unavailable;
+    QString _problem;
+    QDateTime _opened;
+    bool _answered = false;  // any answer to a poll, failures included
     QString _shownStatus;
     bool _actionsShown = false;
     quint64 _asked = 0;    // record requests sent
@@ -122,6 +131,7 @@ private:
 
     QStackedLayout* _screens;
     QWidget* _loading;
+    TextBlock* _loadingProblem;
     TextBlock* _unavailableText;
     QWidget* _class;
     ClassHeader* _header;
