@@ -246,6 +246,28 @@ TEST_F(ClassRoom, AMalformedRecordShowsTheUnavailableScreen) {
     EXPECT_EQ(text->text(), QStringLiteral("This class isn't available."));
 }
 
+// A 2xx answer that is not a call record (a captive portal's page, a lesson save answered without an
+// object) leaves the class as it was: its screen, its clock and its heartbeat.
+TEST_F(ClassRoom, AnUnreadableAnswerNeverReplacesAGoodRecord) {
+    server.set(callRecord("live", 100));
+    open();
+    ASSERT_TRUE(test::waitFor([&] { return showsStatus("live"); }));
+    server.set(Json("<html>Sign in to the hotel's Wi-Fi</html>"));
+    clock.advance(ClassRoomPage::kPollEvery);
+    ASSERT_TRUE(test::waitFor([&] { return polls() == 2; }));
+    test::settle();
+    page->take(Json::object());
+    EXPECT_TRUE(showsStatus("live"));
+    EXPECT_TRUE(page->header()->isVisible());
+    ASSERT_NE(button("endClass"), nullptr);
+    EXPECT_TRUE(button("endClass")->isVisible());
+    EXPECT_FALSE(page->findChild<TextBlock*>(QStringLiteral("classUnavailable"))->isVisible());
+
+    clock.advance(ClassRoomPage::kHeartbeatEvery - ClassRoomPage::kPollEvery);
+    ASSERT_TRUE(test::waitFor([&] { return server.to("/api/calls/9/heartbeat/").size() == 1; }));
+    EXPECT_EQ(page->elapsedSeconds(), 115);
+}
+
 TEST_F(ClassRoom, PollsInEveryStatusAndBeatsOnlyWhileLive) {
     server.set(callRecord("ringing"));
     open();

@@ -150,13 +150,19 @@ void ClassRoomPage::load() {
     });
 }
 
+bool ClassRoomPage::replaces(const Json& record) const {
+    // A record that can't be read never replaces one that can: the class goes on as it was.
+    return wellFormed(record) || !_record || !wellFormed(*_record);
+}
+
 void ClassRoomPage::take(const Json& record) {
+    if (!replaces(record)) return;
     _applied = _asked;
     apply(record);
 }
 
 void ClassRoomPage::takeAnswer(quint64 asked, const Json& record) {
-    if (asked <= _applied) return;
+    if (asked <= _applied || !replaces(record)) return;
     _applied = asked;
     apply(record);
 }

@@ -94,6 +94,8 @@ private:
     // later request, or from the lesson log, is already shown. Polls on separate connections can
     // be answered out of order, and an older record must not replace a newer one.
     void takeAnswer(quint64 asked, const Json& record);
+    // Whether `record` may take the place of the one held.
+    bool replaces(const Json& record) const;
     void apply(const Json& record);
     void heartbeat();
     void tick();
