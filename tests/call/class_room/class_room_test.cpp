@@ -77,8 +77,15 @@ public:
         });
         routes().Post(
             R"(/api/calls/9/(\w+)/)", [this](const httplib::Request& request, httplib::Response& r) {
-                std::lock_guard lock(_mutex);
+                std::unique_lock lock(_mutex);
                 const std::string action = request.matches[1];
+                // Held before it takes effect, until the test lets it go.
+                if (action != "heartbeat" && _holdAction) {
+                    _holdAction = false;
+                    _holding = true;
+                    _released.wait_for(lock, 10s, [this] { return !_holding; });
+                    _holding = false;
+                }
                 if (action != "heartbeat" && !_refusal.empty()) {
                     r.status = 400;
                     r.set_content(Json{{"detail", _refusal}}.dump(), "application/json");
@@ -109,6 +116,11 @@ public:
     void holdNextPoll() {
         std::lock_guard lock(_mutex);
         _holdNext = true;
+    }
+    // The next action waits for release() before it takes effect.
+    void holdNextAction() {
+        std::lock_guard lock(_mutex);
+        _holdAction = true;
     }
     // Every poll waits for release(): the academy is silent.
     void holdPolls() {
@@ -142,6 +154,7 @@ private:
     std::string _refusal;
     bool _holdNext = false;
     bool _holdAll = false;
+    bool _holdAction = false;
     bool _holding = false;
 };
 
@@ -314,6 +327,43 @@ TEST_F(ClassRoom, ALateAnswerToAnEarlierPollDoesNotTurnTheClassBack) {
     ASSERT_TRUE(test::waitFor([&] { return polls() == 3; }));
     // The stale "ringing" arrives within milliseconds on this machine; the class stays live.
     EXPECT_FALSE(test::waitFor([&] { return !showsStatus("live"); }, 1s));
+}
+
+// The teacher's own action is not undone by a poll that was under way: a poll answered "live" before
+// the end took effect does not drop the end's answer.
+TEST_F(ClassRoom, APollUnderWayDoesNotUndoTheTeachersAction) {
+    server.set(callRecord("ringing"));
+    open();
+    ASSERT_TRUE(test::waitFor([&] { return showsStatus("ringing"); }));
+    server.holdNextAction();
+    button("endClass")->click();  // ringing: no dialog
+    ASSERT_TRUE(test::waitFor([&] { return server.holding(); }));
+    clock.advance(ClassRoomPage::kPollEvery);
+    ASSERT_TRUE(test::waitFor([&] { return polls() == 2; }));
+    test::settle();
+    EXPECT_TRUE(showsStatus("ringing"));
+    server.release();
+    // No poll comes before the next period: the end's own answer shows the class ended.
+    EXPECT_TRUE(test::waitFor([&] { return showsStatus("ended"); }, 2s));
+    EXPECT_EQ(polls(), 2u);
+}
+
+// The End confirmation asks about a live class: once a poll says the class ended, it closes, and
+// nothing is posted to the finished call.
+TEST_F(ClassRoom, TheConfirmationClosesWhenItsStatusIsGone) {
+    server.set(callRecord("live", 60));
+    open();
+    ASSERT_TRUE(test::waitFor([&] { return showsStatus("live"); }));
+    for (const char* name : {"endClass", "studentDeclined"}) {
+        page->take(callRecord("live", 60));
+        button(name)->click();
+        ASSERT_NE(dialog(), nullptr) << name;
+        page->take(callRecord("ended", 1800));
+        ASSERT_TRUE(test::waitFor([&] { return dialog() == nullptr; })) << name;
+    }
+    test::settle();
+    EXPECT_TRUE(server.to("/api/calls/9/end/").empty());
+    EXPECT_TRUE(server.to("/api/calls/9/declined/").empty());
 }
 
 TEST_F(ClassRoom, TheClockCountsBetweenRecordsAndFollowsTheServer) {

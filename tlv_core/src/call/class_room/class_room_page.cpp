@@ -171,6 +171,8 @@ void ClassRoomPage::apply(const Json& record) {
     const Json& video = member(record, "video");
     const QString state = textField(video, "state").value_or(QString());
     _record = record;
+    // A confirmation about a status that is gone closes unanswered.
+    if (_asking && status() != _askedAbout) delete _asking.data();
     // The video stays connected with what it started with until the server says it is elsewhere.
     if (video.is_object() && state == QStringLiteral("ready") && !_video) _video = video;
     if (video.is_object() && state == QStringLiteral("elsewhere")) _video.reset();
@@ -189,8 +191,15 @@ void ClassRoomPage::act(const QString& action, const Json& body) {
             showSnackBar(this, result.error());
             return;
         }
-        takeAnswer(asked, result.map());
+        takeActionAnswer(asked, result.map());
     });
+}
+
+void ClassRoomPage::takeActionAnswer(quint64 asked, const Json& record) {
+    if (asked <= _actionApplied || !replaces(record)) return;
+    _actionApplied = asked;
+    _applied = _asked;
+    apply(record);
 }
 
 void ClassRoomPage::heartbeat() {
@@ -378,9 +387,16 @@ QString ClassRoomPage::unsavedNote() const {
 
 void ClassRoomPage::confirm(const QString& title, const QString& text, const QString& confirmLabel,
                             std::function<void()> yes) {
+    if (_asking) return;
+    // The dialog belongs to this token: deleting it closes the dialog without an answer.
+    auto* asking = new QObject(this);
+    _asking = asking;
+    _askedAbout = status();
     showDialog(
-        this, title, text, QStringLiteral("Not now"), confirmLabel, this,
-        [yes = std::move(yes)](bool confirmed) {
+        this, title, text, QStringLiteral("Not now"), confirmLabel, asking,
+        [this, asking, yes = std::move(yes)](bool confirmed) {
+            _asking = nullptr;
+            asking->deleteLater();
             if (confirmed) yes();
         },
         ButtonKind::danger);

@@ -94,6 +94,9 @@ private:
     // later request, or from the lesson log, is already shown. Polls on separate connections can
     // be answered out of order, and an older record must not replace a newer one.
     void takeAnswer(quint64 asked, const Json& record);
+    // The answer to the teacher's own action numbered `asked`: what the action produced, so it is
+    // taken unless a later action's answer is shown, and every answer still under way is older.
+    void takeActionAnswer(quint64 asked, const Json& record);
     // Whether `record` may take the place of the one held.
     bool replaces(const Json& record) const;
     void apply(const Json& record);
@@ -128,8 +131,12 @@ private:
     bool _answered = false;  // any answer to a poll, failures included
     QString _shownStatus;
     bool _actionsShown = false;
-    quint64 _asked = 0;    // record requests sent
-    quint64 _applied = 0;  // the newest of them whose answer (or anything newer) is shown
+    quint64 _asked = 0;          // record requests sent
+    quint64 _applied = 0;        // the newest of them whose answer (or anything newer) is shown
+    quint64 _actionApplied = 0;  // the newest action whose answer is shown
+    // The confirmation open (it goes with this object) and the status it asks about.
+    QPointer<QObject> _asking;
+    QString _askedAbout;
 
     QStackedLayout* _screens;
     QWidget* _loading;
