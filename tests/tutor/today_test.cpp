@@ -375,21 +375,43 @@ TEST_F(TodayAt, ReloadsRebuildOnlyWhatChangedAndOnlyWhenSeen) {
 }
 
 TEST_F(TodayAt, AClassThatCannotStartSaysSo) {
-    setDay(Json::array({item(1, 5min)}));
+    const struct {
+        int status;
+        const char* contentType;
+        std::string body;
+        const char* shown;
+    } cases[] = {
+        {502, "text/html", "<html>Bad gateway</html>", "The class couldn't start."},
+        {200, "application/json", R"({"status":"ringing","call":"ringing"})", "The class couldn't start."},
+        {200, "application/json", R"({"id":"12","detail":"Started."})", "The class couldn't start."},
+        {400, "application/json", R"({"detail":"This class can't be started now."})",
+         "This class can't be started now."},
+    };
+    std::size_t at = 0;
     server.routes().Post(R"(/api/teach/sessions/1/start/)",
-                         [](const httplib::Request&, httplib::Response& r) {
-                             r.status = 502;
-                             r.set_content("<html>Bad gateway</html>", "text/html");
+                         [&](const httplib::Request&, httplib::Response& r) {
+                             std::lock_guard lock(mutex);
+                             r.status = cases[at].status;
+                             r.set_content(cases[at].body, cases[at].contentType);
                          });
+    setDay(Json::array({item(1, 5min)}));
     show();
-    ASSERT_TRUE(
-        test::waitFor([&] { return page->findChild<QPushButton*>(QStringLiteral("rowStart")) != nullptr; }));
-    page->findChild<QPushButton*>(QStringLiteral("rowStart"))->click();
-    ASSERT_TRUE(test::waitFor([&] {
-        auto* bar = page->findChild<SnackBarHost*>();
-        return bar && bar->isVisible();
-    }));
-    EXPECT_EQ(page->findChild<SnackBarHost*>()->text(), QStringLiteral("The class couldn't start."));
+    for (; at < std::size(cases); ++at) {
+        QPushButton* start = nullptr;
+        ASSERT_TRUE(test::waitFor([&] {
+            start = page->findChild<QPushButton*>(QStringLiteral("rowStart"));
+            return start && start->isVisible() && start->isEnabled();
+        }));
+        start->click();
+        ASSERT_TRUE(test::waitFor([&] {
+            auto* bar = page->findChild<SnackBarHost*>();
+            return bar && bar->isVisible() && !page->starting();
+        }));
+        EXPECT_EQ(page->findChild<SnackBarHost*>()->text(), QString::fromUtf8(cases[at].shown))
+            << cases[at].body;
+        EXPECT_EQ(page->findChild<call::ClassRoomPage*>(), nullptr);
+        page->findChild<SnackBarHost*>()->hide();
+    }
 }
 
 // Against the demo academy, through the shell: Start class opens the class room, which rings,

@@ -154,7 +154,8 @@ void TodayPage::start(const Json& item) {
                   rebuild();
                   const auto callId = integerOf(member(result.map(), "id"));
                   if (!result.ok() || !callId) {
-                      showSnackBar(this, result.error(kStartFailed));
+                      // A 2xx without a call id has no error in it: its fields are no message.
+                      showSnackBar(this, result.ok() ? kStartFailed : result.error(kStartFailed));
                       return;
                   }
                   call::openClass(
