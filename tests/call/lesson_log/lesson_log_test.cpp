@@ -143,6 +143,21 @@ TEST(LessonRules, WhatIsNotSavedYet) {
     for (const auto& c : cases) EXPECT_EQ(lesson::unsaved(c.form, saved, logged), c.unsaved) << c.what;
 }
 
+TEST(LessonRules, AWholeJuzOnlyWhenOneIsLogged) {
+    const struct {
+        const char* lesson;
+        bool whole;
+    } cases[] = {
+        {R"({"sabaq_juz":3})", true},
+        {R"({"sabaq_juz":null})", false},
+        {R"({"sabaq_juz":""})", false},
+        {R"({})", false},
+        {"null", false},
+        {R"({"sabaq_juz":"3"})", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lesson::wholeJuzLogged(j(c.lesson)), c.whole) << c.lesson;
+}
+
 TEST(LessonRules, ErrorsOfARefusedSave) {
     const QSet<QString> shown = {"sabaq_from", "homework", "parent_note"};
     const auto errors = lesson::errorsOf(
@@ -254,6 +269,18 @@ TEST_F(LessonLogAt, TheDefaultCourseAndItsParts) {
     EXPECT_EQ(line("homework")->text(), QStringLiteral("Read 2:1-5"));
     EXPECT_TRUE(shown<QCheckBox>("wholeJuz")->isChecked());
     EXPECT_EQ(shown<Dropdown>("juz")->currentText(), QStringLiteral("Juz 3"));
+}
+
+// A lesson logged as a range has "sabaq_juz" null: the form shows the range, and saving keeps it.
+TEST_F(LessonLogAt, ANullJuzIsARange) {
+    open(j(R"({"course_id":5,"sabaq_from":"2:1","sabaq_to":"2:5","sabaq_juz":null})"));
+    ASSERT_NE(shown<QCheckBox>("wholeJuz"), nullptr);
+    EXPECT_FALSE(shown<QCheckBox>("wholeJuz")->isChecked());
+    EXPECT_EQ(pickers().size(), 2);
+    const Json body = log->body();
+    EXPECT_EQ(body["sabaq_from"], "2:1");
+    EXPECT_EQ(body["sabaq_to"], "2:5");
+    EXPECT_EQ(body["sabaq_juz"], "");
 }
 
 TEST_F(LessonLogAt, AChangeOfCourseKeepsWhatWasTyped) {

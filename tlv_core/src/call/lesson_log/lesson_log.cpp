@@ -67,7 +67,7 @@ LessonLog::LessonLog(Session& session, Config config, QWidget* parent)
     _form.rangeStart = ::tlv::textField(lesson, "sabaq_from").value_or(QString());
     _form.rangeEnd = ::tlv::textField(lesson, "sabaq_to").value_or(QString());
     _form.juz = integerOf(member(lesson, "sabaq_juz"));
-    _form.wholeJuz = field(lesson, "sabaq_juz") != nullptr;
+    _form.wholeJuz = lesson::wholeJuzLogged(lesson);
     _saved = _form;
     rebuild();
     Api* api = _session.api();

@@ -4,6 +4,11 @@
 
 namespace tlv::call::lesson {
 
+bool wholeJuzLogged(const Json& lesson) {
+    const Json& juz = member(lesson, "sabaq_juz");
+    return !juz.is_null() && !(juz.is_string() && juz.get<std::string>().empty());
+}
+
 const QStringList& allParts() {
     static const QStringList parts = {QStringLiteral("book"),         QStringLiteral("sabaq"),
                                       QStringLiteral("sabqi_manzil"), QStringLiteral("pages"),

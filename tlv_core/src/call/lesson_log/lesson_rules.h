@@ -14,6 +14,9 @@
 // The lesson log's rules as plain functions of its state and the options.
 namespace tlv::call::lesson {
 
+// Whether a logged lesson is a whole juz: its "sabaq_juz" holds one (null and "" are none).
+bool wholeJuzLogged(const Json& lesson);
+
 // The seven parts of the form, all of them when neither the course nor the options name any.
 const QStringList& allParts();
 
