@@ -6,12 +6,64 @@
 
 #include <QAbstractItemView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 namespace tlv {
 namespace {
+
+// Inside a scrolling page the wheel scrolls the page: a drop-down passed over is not changed, and
+// takes the wheel only once it has the focus.
+TEST(Dropdown, TheWheelScrollsThePageUnlessTheDropdownIsFocused) {
+    QScrollArea area;
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* other = new QPushButton(QStringLiteral("Elsewhere"));
+    auto* dropdown = new Dropdown;
+    dropdown->addItems({QStringLiteral("Hifz"), QStringLiteral("Tajweed"), QStringLiteral("Qaida")});
+    column->addWidget(other);
+    column->addWidget(dropdown);
+    column->addSpacing(2000);
+    area.setWidget(page);
+    area.setWidgetResizable(true);
+    test::showAt(area, {300, 300});
+    other->setFocus();
+    test::settle();
+    int activated = 0;
+    QObject::connect(dropdown, &QComboBox::activated, dropdown, [&] { ++activated; });
+
+    // Returns whether the drop-down kept the wheel; an event it leaves goes on to the page (Qt passes
+    // a real wheel event on to the parents; one sent here is not, so the test hands it on itself).
+    const auto wheel = [&] {
+        const QPointF at = QPointF(dropdown->rect().center());
+        QWheelEvent event(at, dropdown->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(dropdown, &event);
+        if (!event.isAccepted()) {
+            const QPointF onPage = dropdown->mapTo(area.viewport(), at);
+            QWheelEvent passed(onPage, dropdown->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(area.viewport(), &passed);
+        }
+        test::settle();
+        return event.isAccepted();
+    };
+    EXPECT_FALSE(wheel());
+    EXPECT_EQ(dropdown->currentIndex(), 0);
+    EXPECT_EQ(activated, 0);
+    EXPECT_GT(area.verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(dropdown->hasFocus());
+
+    dropdown->setFocus();
+    test::settle();
+    ASSERT_TRUE(dropdown->hasFocus());
+    EXPECT_TRUE(wheel());
+    EXPECT_EQ(dropdown->currentIndex(), 1);
+}
 
 TEST(Dropdown, WhiteFieldWithTheChevronAtTheRight) {
     QWidget window;

@@ -11,6 +11,7 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 
 namespace tlv {
 namespace {
@@ -22,6 +23,8 @@ constexpr int kChevronRight = 14;
 
 Dropdown::Dropdown(QWidget* parent) : QComboBox(parent) {
     setCursor(Qt::PointingHandCursor);
+    // Not focused by the wheel, so that scrolling past never picks it.
+    setFocusPolicy(Qt::StrongFocus);
     // A plain list under the field (not the scrolling menu some styles lay over it), with roomy rows.
     // Its sheet draws it, its popup's rows included.
     setProperty("tlvKind", QStringLiteral("dropdown"));
@@ -35,6 +38,11 @@ Dropdown::Dropdown(QWidget* parent) : QComboBox(parent) {
     QWidget* popup = view()->window();
     popup->setWindowFlags(popup->windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     popup->setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void Dropdown::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus()) return event->ignore();  // on to the page, which scrolls
+    QComboBox::wheelEvent(event);
 }
 
 void Dropdown::paintEvent(QPaintEvent*) {

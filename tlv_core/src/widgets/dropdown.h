@@ -5,7 +5,8 @@
 namespace tlv {
 
 // A combo box in the app's field style, with the icon font's chevron instead of the native arrow
-// and a white popup with rounded corners.
+// and a white popup with rounded corners. It takes the wheel only when it has the focus: a wheel
+// passing over it scrolls the page around it instead of changing the choice.
 class Dropdown : public QComboBox {
     Q_OBJECT
 
@@ -14,6 +15,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 };
 
 }  // namespace tlv
