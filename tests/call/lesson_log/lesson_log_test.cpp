@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -371,6 +372,45 @@ TEST_F(LessonLogAt, ARefusedSaveShowsItsMessagesThenASaveSucceeds) {
     EXPECT_EQ(lesson["sabqi"], "Juz 2");
     EXPECT_EQ(lesson["pages"], "42");
     EXPECT_EQ(lesson["course_id"], 5);
+}
+
+// A save, refused or not, leaves the form standing: the teacher typing in Remarks keeps the field,
+// the focus and the caret while it is on its way and when it answers.
+TEST_F(LessonLogAt, TypingGoesOnThroughASave) {
+    open();
+    log->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(log.get()));
+    TextArea* remarks = shown<TextArea>("remarks");
+    ASSERT_NE(remarks, nullptr);
+    remarks->edit()->setFocus();
+    QTest::keyClicks(remarks->edit(), QStringLiteral("Good"));
+
+    // Refused: no homework.
+    shown<QPushButton>("saveLesson")->click();
+    QTest::keyClicks(remarks->edit(), QStringLiteral(" focus"));
+    ASSERT_TRUE(test::waitFor([&] { return !log->saving(); }));
+    test::settle();
+    EXPECT_EQ(shown<TextArea>("remarks"), remarks);
+    EXPECT_TRUE(remarks->edit()->hasFocus());
+    QTest::keyClicks(remarks->edit(), QStringLiteral(" today"));
+    EXPECT_EQ(log->text(QStringLiteral("remarks")), QStringLiteral("Good focus today"));
+    EXPECT_EQ(shown<FieldFrame>("homework")->error(), QStringLiteral("This field is required."));
+
+    // Saved.
+    line("homework")->setText(QStringLiteral("Revise the page"));
+    shown<TextArea>("parent_note")->setPlainText(QStringLiteral("Doing well."));
+    remarks->edit()->setFocus();
+    shown<QPushButton>("saveLesson")->click();
+    ASSERT_TRUE(test::waitFor([&] { return !saved.empty(); }));
+    test::settle();
+    EXPECT_EQ(shown<TextArea>("remarks"), remarks);
+    EXPECT_TRUE(remarks->edit()->hasFocus());
+    QTest::keyClicks(remarks->edit(), QStringLiteral("."));
+    EXPECT_EQ(remarks->toPlainText(), QStringLiteral("Good focus today."));
+    EXPECT_EQ(shown<TextBlock>("lessonSaved")->text(), QStringLiteral("Lesson saved"));
+    EXPECT_EQ(shown<FieldFrame>("homework")->error(), QString());
+    EXPECT_FALSE(shown<QPushButton>("saveLesson")->isHidden());
+    EXPECT_TRUE(shown<QPushButton>("saveLesson")->isEnabled());
 }
 
 // An academy whose lesson options and saves answer as each test says.

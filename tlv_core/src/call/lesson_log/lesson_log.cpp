@@ -168,7 +168,7 @@ void LessonLog::save() {
     _saving = true;
     _savedNote.clear();
     _errors.clear();
-    rebuild();
+    showSaveState();
     api->post(QStringLiteral("/api/calls/%1/lesson/").arg(_config.callId), body(), this,
               [this, sent = _form](const ApiResult& result) {
                   _saving = false;
@@ -176,13 +176,33 @@ void LessonLog::save() {
                       // What was typed while the save was on its way is still to be saved.
                       _saved = sent;
                       _savedNote = kSavedText;
-                      rebuild();
+                      showSaveState();
                       if (_config.onSaved) _config.onSaved(result.map());
                       return;
                   }
                   _errors = lesson::errorsOf(result.body(), result.error(), _fieldKeys);
-                  rebuild();
+                  showSaveState();
               });
+}
+
+void LessonLog::showSaveState() {
+    if (_saveButton) {
+        _saveButton->setText(_saving ? QStringLiteral("Saving…") : QStringLiteral("Save lesson"));
+        _saveButton->setEnabled(!_saving);
+    }
+    if (_savedText) {
+        _savedText->setText(_savedNote);
+        _savedRow->setVisible(!_savedNote.isEmpty());
+    }
+    const auto message = [this](TextBlock* line, const QString& key) {
+        if (!line) return;
+        line->setText(_errors.value(key));
+        line->setVisible(_errors.contains(key));
+    };
+    message(_sabaqError, QStringLiteral("sabaq_from"));
+    message(_generalError, QString());
+    for (auto frame = _frames.cbegin(); frame != _frames.cend(); ++frame)
+        if (frame.value()) frame.value()->setError(_errors.value(frame.key()));
 }
 
 FieldFrame* LessonLog::textField(const QString& key, const QString& label, int lines, const QString& hint) {
@@ -203,7 +223,7 @@ FieldFrame* LessonLog::textField(const QString& key, const QString& label, int l
     }
     frame->setObjectName(key);
     if (!hint.isEmpty()) frame->setHint(hint);
-    frame->setError(_errors.value(key));
+    _frames.insert(key, frame);
     return frame;
 }
 
@@ -288,9 +308,8 @@ QWidget* LessonLog::sabaqSection(const Json& surahs) {
         }
     }
     _fieldKeys.insert(QStringLiteral("sabaq_from"));
-    if (_errors.contains(QStringLiteral("sabaq_from")))
-        column->addWidget(
-            errorLine(_errors.value(QStringLiteral("sabaq_from")), QStringLiteral("sabaqFromError")));
+    _sabaqError = errorLine({}, QStringLiteral("sabaqFromError"));
+    column->addWidget(_sabaqError);
     column->addSpacing(kGap - 8);
     column->addWidget(textField(QStringLiteral("sabaq"), QStringLiteral("Sabaq in words (optional)"), 1,
                                 QStringLiteral("Or in words, e.g. Qaida lesson 12")));
@@ -299,6 +318,10 @@ QWidget* LessonLog::sabaqSection(const Json& surahs) {
 
 void LessonLog::rebuild() {
     _fieldKeys.clear();
+    _frames.clear();
+    _sabaqError = _generalError = _savedText = nullptr;
+    _saveButton = nullptr;
+    _savedRow = nullptr;
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -355,27 +378,28 @@ void LessonLog::rebuild() {
                                         ? QStringLiteral("Special note for the parent and office (required)")
                                         : QStringLiteral("Special note for the parent and office"),
                                     2));
-        if (_errors.contains(QString()))
-            column->addWidget(errorLine(_errors.value(QString()), QStringLiteral("lessonError")));
+        _generalError = errorLine({}, QStringLiteral("lessonError"));
+        column->addWidget(_generalError);
 
         auto* actions = new QHBoxLayout;
         actions->setSpacing(12);
-        QPushButton* saveButton = makeButton(
-            _saving ? QStringLiteral("Saving…") : QStringLiteral("Save lesson"), ButtonKind::filled);
-        saveButton->setObjectName(QStringLiteral("saveLesson"));
-        saveButton->setEnabled(!_saving);
-        connect(saveButton, &QPushButton::clicked, this, &LessonLog::save);
-        actions->addWidget(saveButton);
-        if (!_savedNote.isEmpty()) {
-            actions->addWidget(new IconBox(Icon::circleCheck, 20, 0, Qt::transparent,
-                                           toneColors(Tone::green).foreground, 18));
-            actions->addWidget(makeText(_savedNote,
-                                        {TLV::text(14, QFont::Bold), toneColors(Tone::green).foreground}, {1},
-                                        QStringLiteral("lessonSaved")));
-        }
-        actions->addStretch(1);
+        _saveButton = makeButton(QStringLiteral("Save lesson"), ButtonKind::filled);
+        _saveButton->setObjectName(QStringLiteral("saveLesson"));
+        connect(_saveButton, &QPushButton::clicked, this, &LessonLog::save);
+        actions->addWidget(_saveButton);
+        _savedRow = new QWidget;
+        auto* saved = new QHBoxLayout(_savedRow);
+        saved->setContentsMargins(0, 0, 0, 0);
+        saved->setSpacing(12);
+        saved->addWidget(
+            new IconBox(Icon::circleCheck, 20, 0, Qt::transparent, toneColors(Tone::green).foreground, 18));
+        _savedText = makeText({}, {TLV::text(14, QFont::Bold), toneColors(Tone::green).foreground}, {1},
+                              QStringLiteral("lessonSaved"));
+        saved->addWidget(_savedText, 1);
+        actions->addWidget(_savedRow, 1);
         column->addLayout(actions);
     }
+    showSaveState();
     if (_body) {
         _body->hide();
         _body->deleteLater();

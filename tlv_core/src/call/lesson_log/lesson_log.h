@@ -12,11 +12,13 @@
 #include <QSet>
 #include <QWidget>
 
+class QPushButton;
 class QVBoxLayout;
 
 namespace tlv {
 class FieldFrame;
 class Session;
+class TextBlock;
 }  // namespace tlv
 
 namespace tlv::call {
@@ -74,6 +76,9 @@ public:
 
 private:
     void rebuild();
+    // The save's state on the form as it stands (button, saved note, messages), without making it
+    // again: the field being typed in keeps its focus and caret.
+    void showSaveState();
     // The text of a free-text field, made (from the logged lesson) the first time it is asked for.
     QString& textOf(const QString& key);
     FieldFrame* textField(const QString& key, const QString& label, int lines = 1, const QString& hint = {});
@@ -92,6 +97,13 @@ private:
     bool _saving = false;
     QVBoxLayout* _column;
     QPointer<QWidget> _body;
+    // The parts of the form that show the save's state.
+    QMap<QString, QPointer<FieldFrame>> _frames;
+    QPointer<QPushButton> _saveButton;
+    QPointer<QWidget> _savedRow;
+    QPointer<TextBlock> _savedText;
+    QPointer<TextBlock> _sabaqError;
+    QPointer<TextBlock> _generalError;
 };
 
 }  // namespace tlv::call
