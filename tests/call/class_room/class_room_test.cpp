@@ -4,6 +4,9 @@
 #include "call/class_room/ended_summary.h"
 #include "call/class_room/live_arrangement.h"
 #include "call/class_room/live_panel.h"
+#include "call/mushaf/mushaf_pages.h"
+#include "call/mushaf/mushaf_view.h"
+#include "demo_quran.h"
 #include "fake_clock.h"
 #include "http_server.h"
 #include "shell/app_shell.h"
@@ -15,12 +18,14 @@
 #include "widgets/tag.h"
 #include "widgets/text_block.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -102,8 +107,19 @@ public:
                 }
                 r.set_content(action == "heartbeat" ? std::string("{}") : _record.dump(), "application/json");
             });
+        // The Quran text service, for the Mushaf; one page can be made to fail.
+        routes().Get(R"(/api/v4/verses/by_page/(\d+))",
+                     [this](const httplib::Request& request, httplib::Response& r) {
+                         const int number = std::stoi(request.matches[1]);
+                         if (number == _brokenPage) {
+                             r.status = 500;
+                             return;
+                         }
+                         r.set_content(demo::versesByPage(number).dump(), "application/json");
+                     });
         start();
     }
+    void breakPage(int number) { _brokenPage = number; }
     void set(Json record) {
         std::lock_guard lock(_mutex);
         _record = std::move(record);
@@ -155,6 +171,7 @@ private:
     bool _holdNext = false;
     bool _holdAll = false;
     bool _holdAction = false;
+    std::atomic<int> _brokenPage = 0;
     bool _holding = false;
 };
 
@@ -364,6 +381,33 @@ TEST_F(ClassRoom, TheConfirmationClosesWhenItsStatusIsGone) {
     test::settle();
     EXPECT_TRUE(server.to("/api/calls/9/end/").empty());
     EXPECT_TRUE(server.to("/api/calls/9/declined/").empty());
+}
+
+// The range "Fill from this page" fills belongs to the page shown: none while another page loads
+// or after it failed.
+TEST_F(ClassRoom, ThePageRangeIsThatOfThePageShown) {
+    server.breakPage(13);
+    server.set(callRecord("live", 60));
+    QTemporaryDir cache;
+    MushafPages pages({QString::fromStdString(server.origin()), cache.path()});
+    page = std::make_unique<ClassRoomPage>(*teacher->session, 9, clock);
+    page->setMushafPages(pages);
+    page->resize(1300, 820);
+    page->show();
+    ASSERT_TRUE(test::waitFor([&] { return page->pageRange().has_value(); }));
+    const auto onTwelve = page->pageRange();
+
+    Json turned = callRecord("live", 61);
+    turned["page"] = 13;
+    page->take(turned);
+    EXPECT_FALSE(page->pageRange().has_value());
+    ASSERT_TRUE(test::waitFor([&] { return page->mushaf()->failed(); }));
+    test::settle();
+    EXPECT_FALSE(page->pageRange().has_value());
+
+    page->take(callRecord("live", 62));
+    ASSERT_TRUE(test::waitFor([&] { return page->pageRange().has_value(); }));
+    EXPECT_EQ(page->pageRange(), onTwelve);
 }
 
 TEST_F(ClassRoom, TheClockCountsBetweenRecordsAndFollowsTheServer) {

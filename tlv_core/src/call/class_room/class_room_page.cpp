@@ -295,6 +295,12 @@ void ClassRoomPage::showLive(const Json& record, const QString& name, long long 
     const QList<Mistake> mistakes = mistakesOf(record);
     QSet<QString> marked;
     for (const Mistake& mistake : mistakes) marked.insert(mistake.key);
+    if (page != _mushaf->mushafPage()) {
+        // The range is the page shown's: none while another page loads (or if it fails); the
+        // Mushaf reports the new one once it is shown.
+        _pageRange.reset();
+        if (_liveLesson) _liveLesson->setPageRange(_pageRange);
+    }
     _mushaf->show(page, plainText(member(record, "script")), marked);
     _liveLesson->setMushafPage(page);
     _live->show({record, name, _video, _audioOnly, timeFlags(status(), minutes, _elapsed), mistakes});
