@@ -6,9 +6,13 @@
 #include "call/class_room/live_panel.h"
 #include "call/mushaf/mushaf_pages.h"
 #include "call/mushaf/mushaf_view.h"
+#include "call/video_stage/stage_picture.h"
+#include "call/video_stage/video_stage.h"
 #include "demo_quran.h"
 #include "fake_clock.h"
 #include "http_server.h"
+#include "platform/platform_services.h"
+#include "scripted_room.h"
 #include "shell/app_shell.h"
 #include "shell/sidebar.h"
 #include "shell_parts.h"
@@ -446,6 +450,42 @@ TEST_F(ClassRoom, TheVideoRecordIsHeldUntilTheServerSaysElsewhere) {
     EXPECT_FALSE(page->heldVideo().has_value());
     page->take(withVideo("ready", "ws://b"));
     EXPECT_EQ((*page->heldVideo())["url"], "ws://b");
+}
+
+// The video stage follows the record: the call can ask the camera off (or on again) and the
+// student's name can change while the stage stays connected.
+TEST_F(ClassRoom, TheVideoStageFollowsCameraOffAndTheStudentsName) {
+    test::ScriptedRoomClient client;
+    test::ScriptedSources sources;
+    const PlatformServices before = platformServices();
+    PlatformServices services = before;
+    services.roomClient = &client;
+    services.screenSources = &sources;
+    registerPlatformServices(services);
+    {
+        open();
+        Json record = callRecord("live", 10);
+        record["video"] = {{"state", "ready"}, {"url", "ws://127.0.0.2:8188/?room=1"}, {"token", "t"}};
+        page->take(record);
+        VideoStage* stage = nullptr;
+        ASSERT_TRUE(
+            test::waitFor([&] { return (stage = page->livePanel()->stage()) && !stage->connecting(); }));
+        EXPECT_EQ(client.last->calls.mid(1), QStringList({"microphone on", "camera on"}));
+
+        record["camera_off"] = true;
+        record["student"]["name"] = "Yusuf Ali Khan";
+        page->take(record);
+        ASSERT_TRUE(test::waitFor([&] { return !client.last->local.camera; }));
+        EXPECT_EQ(page->livePanel()->stage(), stage);
+        EXPECT_EQ(stage->picture()->placeholder(), QStringLiteral("Waiting for Yusuf Ali Khan…"));
+
+        record["camera_off"] = false;
+        page->take(record);
+        ASSERT_TRUE(test::waitFor([&] { return client.last->local.camera; }));
+        EXPECT_EQ(client.last->calls.size(), 5);
+        page.reset();
+    }
+    registerPlatformServices(before);
 }
 
 TEST_F(ClassRoom, EndingAskesFirstOnlyWhileLive) {

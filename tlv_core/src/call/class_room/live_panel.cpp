@@ -187,7 +187,12 @@ void LivePanel::showVideo(const LiveModel& model) {
         _stageKey = key;
         _videoSlot->layout()->addWidget(_stage);
     }
-    if (_stage) _stage->setAudioOnly(model.audioOnly);
+    if (_stage) {
+        // One connection, whatever else the record changes.
+        _stage->setAudioOnly(model.audioOnly);
+        _stage->setCameraOff(isTrue(model.record, "camera_off"));
+        _stage->setStudentName(model.studentName);
+    }
     _videoBox->setVisible(!_stage);
 }
 

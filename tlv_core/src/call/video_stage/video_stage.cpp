@@ -128,6 +128,20 @@ void VideoStage::setAudioOnly(bool audioOnly) {
     rebuild();
 }
 
+void VideoStage::setCameraOff(bool cameraOff) {
+    if (cameraOff == _params.cameraOff) return;
+    _params.cameraOff = cameraOff;
+    if (_room && _room->localParticipant() && !_connecting)
+        _room->setCameraEnabled(!cameraOff && !_params.audioOnly, this, [](const std::optional<QString>&) {});
+    rebuild();
+}
+
+void VideoStage::setStudentName(const QString& name) {
+    if (name == _params.studentName) return;
+    _params.studentName = name;
+    rebuild();
+}
+
 void VideoStage::toggleMicrophone() {
     const LocalParticipant* local = _room ? _room->localParticipant() : nullptr;
     if (!local) return;

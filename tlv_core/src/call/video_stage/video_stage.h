@@ -40,6 +40,10 @@ public:
 
     // The teacher switched audio only on or off: the camera follows (unless the call asks it off).
     void setAudioOnly(bool audioOnly);
+    // The call asks the teacher's camera off, or lets it on again: the camera follows at once.
+    void setCameraOff(bool cameraOff);
+    // The student's name as the call record gives it now.
+    void setStudentName(const QString& name);
 
     bool connecting() const { return _connecting; }
     bool swapped() const { return _swapped; }
