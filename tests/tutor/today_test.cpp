@@ -8,6 +8,7 @@
 #include "shell_parts.h"
 #include "signed_in.h"
 #include "teacher_nav.h"
+#include "time_zone.h"
 #include "today/class_row.h"
 #include "today/today_page.h"
 #include "today/today_rules.h"
@@ -34,11 +35,19 @@ Json j(const std::string& text) {
     return Json::parse(text);
 }
 
-const QDateTime kNow(QDate(2026, 12, 16), QTime(15, 0), Qt::UTC);
+// 15:00 on the screen: the tests run in test::InTimeZone's zone, five hours behind UTC.
+const QDateTime kNow(QDate(2026, 12, 16), QTime(20, 0), Qt::UTC);
 
+// As the academy writes it: in its own zone, five hours ahead of UTC (already the next day).
 std::string iso(const QDateTime& at) {
-    return at.toUTC().toString(Qt::ISODate).toStdString();
+    return at.toOffsetFromUtc(5 * 3600).toString(Qt::ISODate).toStdString();
 }
+
+// The rules' tests, in a fixed time zone.
+class TodayRules : public ::testing::Test {
+protected:
+    test::InTimeZone zone;
+};
 
 // A class starting `in` from now, as the academy sends it.
 Json item(long long id, std::chrono::seconds in, const char* status = "scheduled", int minutes = 30,
@@ -58,7 +67,7 @@ Json item(long long id, std::chrono::seconds in, const char* status = "scheduled
             {"lesson_logged", nullptr}};
 }
 
-TEST(TodayRules, Countdown) {
+TEST_F(TodayRules, Countdown) {
     const struct {
         std::chrono::milliseconds d;
         const char* text;
@@ -69,7 +78,7 @@ TEST(TodayRules, Countdown) {
     for (const auto& c : cases) EXPECT_EQ(today::_countdown(c.d).toStdString(), c.text);
 }
 
-TEST(TodayRules, GreetingsAndCounts) {
+TEST_F(TodayRules, GreetingsAndCounts) {
     EXPECT_EQ(today::greeting(11), QStringLiteral("Good morning"));
     EXPECT_EQ(today::greeting(12), QStringLiteral("Good afternoon"));
     EXPECT_EQ(today::greeting(16), QStringLiteral("Good afternoon"));
@@ -92,7 +101,7 @@ TEST(TodayRules, GreetingsAndCounts) {
     EXPECT_EQ(today::_tone(Json()), Tone::amber);
 }
 
-TEST(TodayRules, RemindersInTheirWindowOnly) {
+TEST_F(TodayRules, RemindersInTheirWindowOnly) {
     const QDateTime now = kNow.toLocalTime();
     const struct {
         Json item;
@@ -112,7 +121,7 @@ TEST(TodayRules, RemindersInTheirWindowOnly) {
     EXPECT_FALSE(today::reminderDue(half, now));
 }
 
-TEST(TodayRules, TheNextClass) {
+TEST_F(TodayRules, TheNextClass) {
     const QDateTime now = kNow.toLocalTime();
     const Json over = item(1, -2h);
     const Json cancelled = item(2, 20min, "cancelled");
@@ -124,7 +133,7 @@ TEST(TodayRules, TheNextClass) {
     EXPECT_EQ(today::_next({&over, &cancelled}, now), nullptr);
 }
 
-TEST(TodayRules, WhatEachClassOffers) {
+TEST_F(TodayRules, WhatEachClassOffers) {
     const QDateTime now = kNow.toLocalTime();
     const Json ringing = {{"id", 7}, {"status", "ringing"}};
     const struct {
@@ -150,7 +159,7 @@ TEST(TodayRules, WhatEachClassOffers) {
     }
 }
 
-TEST(TodayRules, TheStartButtonsText) {
+TEST_F(TodayRules, TheStartButtonsText) {
     const Json ringing = item(1, -5min, "scheduled", 30, {{"id", 7}, {"status", "ringing"}});
     const struct {
         Json item;
@@ -171,6 +180,7 @@ TEST(TodayRules, TheStartButtonsText) {
 // The Today page against an academy whose day the test writes.
 class TodayAt : public ::testing::Test {
 protected:
+    test::InTimeZone zone;  // first: the clock below reads it
     void SetUp() override {
         server.answerMeAsTeacher();
         server.routes().Get("/api/teach/today/", [this](const httplib::Request&, httplib::Response& r) {
@@ -417,6 +427,7 @@ TEST_F(TodayAt, AClassThatCannotStartSaysSo) {
 // Against the demo academy, through the shell: Start class opens the class room, which rings,
 // goes live, ends, and "Back to today" returns to a reloaded Today.
 TEST(TodayEndToEnd, StartRingGoLiveEndAndBack) {
+    test::InTimeZone zone;
     test::SignedIn teacher;
     demo::CallTimings fast;
     fast.answerAfter = 600ms;
@@ -458,6 +469,7 @@ TEST(TodayEndToEnd, StartRingGoLiveEndAndBack) {
 // A second press of Start (a double click, or the hero's button and the row's for the same class)
 // sends no second start: the one class room opened stays in front of the shell.
 TEST(TodayEndToEnd, ASecondPressOfStartOpensNoSecondRoom) {
+    test::InTimeZone zone;
     test::SignedIn teacher;
     test::ShellParts parts(teacher.preferences);
     QWidget window;

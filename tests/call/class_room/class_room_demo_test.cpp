@@ -6,6 +6,7 @@
 #include "call/mushaf/mushaf_pages.h"
 #include "call/mushaf/mushaf_view.h"
 #include "signed_in.h"
+#include "time_zone.h"
 #include "wait.h"
 #include "widgets/field_frame.h"
 #include "widgets/text_area.h"
@@ -30,6 +31,7 @@ namespace {
 // The class room of the demo academy's class under way, its Mushaf pages from the demo.
 class ClassRoomWithTheDemo : public ::testing::Test {
 protected:
+    test::InTimeZone zone;
     void SetUp() override {
         const long long callId = test::demoLiveCall(*teacher.session);
         ASSERT_NE(callId, 0);

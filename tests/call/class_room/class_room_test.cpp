@@ -17,6 +17,7 @@
 #include "shell/sidebar.h"
 #include "shell_parts.h"
 #include "signed_in.h"
+#include "time_zone.h"
 #include "wait.h"
 #include "widgets/snack_bar.h"
 #include "widgets/tag.h"
@@ -181,6 +182,7 @@ private:
 
 class ClassRoom : public ::testing::Test {
 protected:
+    test::InTimeZone zone;
     void SetUp() override { teacher = std::make_unique<test::RestoredSession>(server.origin()); }
 
     ClassRoomPage* open() {
@@ -675,6 +677,7 @@ TEST(LiveArrangement, ThreeColumnsOnlyAbove1250) {
 // Opening the class maximises the window, and leaving it gives the former size back; a window that
 // was maximised already stays so.
 TEST(OpenClass, MaximisesAndRestores) {
+    test::InTimeZone zone;
     CallServer server;
     server.set(callRecord("ended", 10));
     test::RestoredSession teacher(server.origin());
@@ -705,6 +708,7 @@ TEST(OpenClass, MaximisesAndRestores) {
 // One class room at a time over the shell: opening the call shown again brings it forward, another
 // call takes its place, and the shell and the window's size come back only when the room shown goes.
 TEST(OpenClass, OneClassRoomAtATimeOverTheShell) {
+    test::InTimeZone zone;
     CallServer server;
     server.set(callRecord("ended", 10));
     test::RestoredSession teacher(server.origin());
