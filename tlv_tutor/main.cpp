@@ -15,6 +15,7 @@
 #include "style/theme.h"
 #include "teacher_nav.h"
 #include "teacher_session.h"
+#include "widgets/scroll_area.h"
 
 #include <optional>
 
@@ -51,6 +52,8 @@ int appMain(QApplication& app, const QStringList& arguments) {
     Api::setAppId(kAppId);
     if (services.awaitFontSetUp) services.awaitFontSetUp();
     TLV::applyTheme(app);
+    // Before any screen: a screen reader reading a scroll area must find the app's safe interface.
+    installAccessibleScrollAreas();
 
     // A first start stores a new install identifier: the disk can wait until the window is seen.
     services.preferences->holdWrites();

@@ -1,10 +1,14 @@
 #include "pixels.h"
 #include "style/app_style.h"
 #include "style/theme.h"
+#include "wait.h"
 #include "widgets/buttons.h"
 #include "widgets/field_frame.h"
 #include "widgets/scroll_area.h"
 
+#include <memory>
+
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
@@ -132,6 +136,40 @@ TEST(Styles, AnEditorInAFieldFrameIsSeeThroughWithTheAppsHintAndPasswordCharacte
     EXPECT_EQ(edit->palette().color(QPalette::PlaceholderText), colors::fieldHint);
     EXPECT_EQ(edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit), 0x2022);
     EXPECT_TRUE(edit->styleSheet().isEmpty());
+}
+
+// An assistive client (a screen reader) asks a scroll area for its number of children and then for
+// each of them; a scroll bar that goes in between leaves an index that is no longer there, which
+// must answer nothing rather than end the app.
+TEST(Styles, AScrollAreaAnswersAScreenReaderForChildrenThatAreGone) {
+    installAccessibleScrollAreas();
+    struct Page : QScrollArea {};  // the app's scroll areas are their own classes
+    for (QScrollArea* area : {new QScrollArea, static_cast<QScrollArea*>(new Page)}) {
+        std::unique_ptr<QScrollArea> owner(area);
+        auto* content = new QWidget;
+        content->setMinimumHeight(2000);
+        area->setWidget(content);
+        area->setWidgetResizable(true);
+        styleScrollArea(area);
+        test::showAt(*area, {300, 300});
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(area);
+        ASSERT_NE(reader, nullptr);
+        const int asked = reader->childCount();
+        ASSERT_GT(asked, 0);
+        for (int i = 0; i < asked; ++i) {
+            QAccessibleInterface* child = reader->child(i);
+            ASSERT_NE(child, nullptr) << i;
+            EXPECT_EQ(reader->indexOfChild(child), i);
+        }
+        // The content shrinks: the scroll bar goes.
+        content->setMinimumHeight(10);
+        test::settle();
+        ASSERT_FALSE(area->verticalScrollBar()->isVisible());
+        const int now = reader->childCount();
+        for (const int index : {asked, now, now + 3, -1}) {
+            EXPECT_EQ(reader->child(index), nullptr) << index;
+        }
+    }
 }
 
 TEST(AppStyle, TooltipsAreRoundedInkPanels) {
