@@ -19,6 +19,7 @@
 #include "signed_in.h"
 #include "time_zone.h"
 #include "wait.h"
+#include "widgets/notice.h"
 #include "widgets/snack_bar.h"
 #include "widgets/tag.h"
 #include "widgets/text_block.h"
@@ -302,6 +303,33 @@ TEST_F(ClassRoom, AnUnreadableAnswerNeverReplacesAGoodRecord) {
     clock.advance(ClassRoomPage::kHeartbeatEvery - ClassRoomPage::kPollEvery);
     ASSERT_TRUE(test::waitFor([&] { return server.to("/api/calls/9/heartbeat/").size() == 1; }));
     EXPECT_EQ(page->elapsedSeconds(), 115);
+}
+
+// Polls that go unanswered for a while: the class room says the academy can't be reached, the class
+// goes on, and the notice goes once answers come back.
+TEST_F(ClassRoom, SaysWhenTheAcademyCannotBeReachedAndWhenItIsBack) {
+    server.set(callRecord("live", 100));
+    open();
+    ASSERT_TRUE(test::waitFor([&] { return showsStatus("live"); }));
+    const auto notice = [&] {
+        auto* shown = page->findChild<Notice*>(QStringLiteral("academyUnreachable"));
+        return shown && shown->isVisible() ? shown->text() : QString();
+    };
+    EXPECT_EQ(notice(), QString());
+
+    server.holdPolls();
+    clock.advance(ClassRoomPage::kPollEvery);
+    ASSERT_TRUE(test::waitFor([&] { return server.holding(); }));
+    EXPECT_EQ(notice(), QString());  // one poll late is no news
+    clock.advance(ClassRoomPage::kUnreachableAfter);
+    EXPECT_EQ(notice(), ApiResult::kConnectionText);
+    EXPECT_TRUE(showsStatus("live"));
+    EXPECT_TRUE(button("endClass")->isVisible());
+    EXPECT_GT(page->elapsedSeconds(), 100);
+
+    server.release();
+    ASSERT_TRUE(test::waitFor([&] { return notice().isEmpty(); }));
+    EXPECT_TRUE(showsStatus("live"));
 }
 
 TEST_F(ClassRoom, PollsInEveryStatusAndBeatsOnlyWhileLive) {

@@ -14,6 +14,7 @@
 #include "style/theme.h"
 #include "widgets/buttons.h"
 #include "widgets/dialog.h"
+#include "widgets/notice.h"
 #include "widgets/snack_bar.h"
 #include "widgets/spinner.h"
 #include "widgets/text_block.h"
@@ -60,6 +61,7 @@ ClassRoomPage::ClassRoomPage(Session& session, long long callId, Clock& clock, Q
       _clock(clock),
       _pages(&MushafPages::instance()),
       _opened(clock.now()),
+      _heard(_opened),
       _screens(new QStackedLayout),
       _loadingProblem(makeText({}, {TLV::text(15), colors::body}, {0, Qt::AlignHCenter},
                                QStringLiteral("classLoadingProblem"))),
@@ -67,6 +69,7 @@ ClassRoomPage::ClassRoomPage(Session& session, long long callId, Clock& clock, Q
                                 QStringLiteral("classUnavailable"))),
       _class(new QWidget),
       _header(new ClassHeader),
+      _unreachable(new Notice(ApiResult::kConnectionText, Tone::red, Icon::wifiOff)),
       _poll(clock.ticker(kPollEvery, this)),
       _heartbeat(clock.ticker(kHeartbeatEvery, this)),
       _clockTick(clock.ticker(kClockEvery, this)) {
@@ -88,6 +91,10 @@ ClassRoomPage::ClassRoomPage(Session& session, long long callId, Clock& clock, Q
     classColumn->setContentsMargins(0, 0, 0, 0);
     classColumn->setSpacing(16);
     classColumn->addWidget(_header);
+    // The class and its video go on while the academy is out of reach; this says so.
+    _unreachable->setObjectName(QStringLiteral("academyUnreachable"));
+    _unreachable->hide();
+    classColumn->addWidget(_unreachable);
     _screens->addWidget(_class);
 
     connect(_poll, &Ticker::ticked, this, &ClassRoomPage::load);
@@ -136,6 +143,7 @@ void ClassRoomPage::load() {
     const quint64 asked = ++_asked;
     api->get(base(), this, [this, asked](const ApiResult& result) {
         _answered = true;
+        heardFrom(result);
         if (result.ok()) {
             showProblem({});
             return takeAnswer(asked, result.map());
@@ -187,6 +195,7 @@ void ClassRoomPage::act(const QString& action, const Json& body) {
     if (!api) return;
     const quint64 asked = ++_asked;
     api->post(base() + action + u'/', body, this, [this, asked](const ApiResult& result) {
+        heardFrom(result);
         if (!result.ok()) {
             showSnackBar(this, result.error());
             return;
@@ -209,6 +218,12 @@ void ClassRoomPage::heartbeat() {
     api->post(base() + QStringLiteral("heartbeat/"), body, this, [](const ApiResult&) {});
 }
 
+void ClassRoomPage::heardFrom(const ApiResult& result) {
+    if (result.status() == 0) return;  // no answer at all
+    _heard = _clock.now();
+    _unreachable->hide();
+}
+
 void ClassRoomPage::showProblem(const QString& problem) {
     _problem = problem;
     _loadingProblem->setText(problem);
@@ -226,6 +241,7 @@ void ClassRoomPage::tick() {
     // Loading with no answer at all, not even a failure: the academy can't be reached.
     if (!_answered && _problem.isEmpty() && _opened.msecsTo(_clock.now()) >= kNoAnswerAfter.count())
         showProblem(ApiResult::kConnectionText);
+    if (_record && _heard.msecsTo(_clock.now()) >= kUnreachableAfter.count()) _unreachable->show();
     if (status() != QStringLiteral("live")) return;
     ++_elapsed;
     refresh();

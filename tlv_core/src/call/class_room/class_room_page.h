@@ -15,7 +15,9 @@ class QPushButton;
 class QStackedLayout;
 
 namespace tlv {
+class ApiResult;
 class Session;
+class Notice;
 class TextBlock;
 class Ticker;
 }  // namespace tlv
@@ -42,6 +44,8 @@ public:
     static constexpr std::chrono::milliseconds kClockEvery{1000};
     // Loading this long without any answer says the academy can't be reached.
     static constexpr std::chrono::milliseconds kNoAnswerAfter{10'000};
+    // A class whose polls have had no answer this long says the academy can't be reached.
+    static constexpr std::chrono::milliseconds kUnreachableAfter{10'000};
     static const QString kUnavailableText;
 
     ClassRoomPage(Session& session, long long callId, Clock& clock = Clock::system(),
@@ -107,6 +111,8 @@ private:
     void showEnded(const Json& record);
     void showActions(const QString& status);
     void showProblem(const QString& problem);
+    // Any answer of the academy's, refusals included, shows it can be reached.
+    void heardFrom(const ApiResult& result);
     QPushButton* backButton();
     void endClass();
     // Said when ending a class whose lesson log holds unsaved work ("" otherwise).
@@ -129,6 +135,7 @@ private:
     QString _problem;
     QDateTime _opened;
     bool _answered = false;  // any answer to a poll, failures included
+    QDateTime _heard;        // the academy's last answer to a poll
     QString _shownStatus;
     bool _actionsShown = false;
     quint64 _asked = 0;          // record requests sent
@@ -144,6 +151,7 @@ private:
     TextBlock* _unavailableText;
     QWidget* _class;
     ClassHeader* _header;
+    Notice* _unreachable;
     QPointer<LivePanel> _live;
     QPointer<EndedSummary> _ended;
     QPointer<MushafView> _mushaf;
