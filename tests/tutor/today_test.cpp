@@ -1,4 +1,5 @@
 #include "call/class_room/class_room_page.h"
+#include "call/lesson_log/lesson_log.h"
 #include "demo_academy.h"
 #include "fake_clock.h"
 #include "http_server.h"
@@ -16,6 +17,7 @@
 #include "widgets/figure.h"
 #include "widgets/notice.h"
 #include "widgets/page_scaffold.h"
+#include "widgets/side_sheet.h"
 #include "widgets/snack_bar.h"
 #include "widgets/tag.h"
 #include "widgets/text_block.h"
@@ -290,8 +292,8 @@ TEST_F(TodayAt, TheScreen) {
     EXPECT_EQ(page->findChild<Tag*>(QStringLiteral("classCount"))->label(), QStringLiteral("4 classes"));
     const auto rows = page->findChildren<today::ClassRow*>();
     EXPECT_TRUE(rows[0]->dimmed());
-    EXPECT_NE(rows[0]->findChild<Tag*>(QStringLiteral("logTheLesson")), nullptr);
-    EXPECT_EQ(rows[1]->findChild<Tag*>(QStringLiteral("logTheLesson")), nullptr);  // no lesson_logged
+    EXPECT_NE(rows[0]->findChild<QPushButton*>(QStringLiteral("logTheLesson")), nullptr);
+    EXPECT_EQ(rows[1]->findChild<QPushButton*>(QStringLiteral("logTheLesson")), nullptr);  // no lesson_logged
     EXPECT_NE(rows[2]->findChild<QPushButton*>(QStringLiteral("rowStart")), nullptr);
     EXPECT_EQ(rows[3]->findChild<Tag*>(QStringLiteral("askedToCall"))->label(),
               QStringLiteral("Yusuf Ali pressed Call Teacher (3×)"));
@@ -512,6 +514,44 @@ TEST(TodayEndToEnd, ASecondPressOfStartOpensNoSecondRoom) {
     ASSERT_NE(room, nullptr);
     EXPECT_TRUE(room->isVisible());
     EXPECT_FALSE(shell->sidebar()->isVisible());
+}
+
+// A held class whose lesson is not logged offers "Log the lesson" in its row: it opens the call's
+// lesson log in a side sheet, and once saved the row no longer asks.
+TEST(TodayEndToEnd, ALessonIsLoggedFromTodayAfterTheClass) {
+    test::InTimeZone zone;
+    test::SignedIn teacher;
+    test::ShellParts parts(teacher.preferences);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* shell =
+        new AppShell(*teacher.session, parts.updater, teacherEntries(*teacher.session, parts.desktop));
+    layout->addWidget(shell);
+    window.resize(1280, 820);
+    window.show();
+
+    const auto logButtons = [&] {
+        QList<QPushButton*> found;
+        for (auto* b : window.findChildren<QPushButton*>(QStringLiteral("logTheLesson")))
+            if (b->isVisible()) found << b;
+        return found;
+    };
+    ASSERT_TRUE(test::waitFor([&] { return !logButtons().isEmpty(); }));
+    const qsizetype asking = logButtons().size();
+    logButtons().first()->click();
+    call::LessonLog* log = nullptr;
+    ASSERT_TRUE(test::waitFor([&] {
+        auto* sheet = window.findChild<SideSheetLayer*>();
+        log = sheet ? sheet->findChild<call::LessonLog*>() : nullptr;
+        return log && log->options().has_value();
+    }));
+    log->setText(QStringLiteral("homework"), QStringLiteral("Revise the page"));
+    log->setText(QStringLiteral("parent_note"), QStringLiteral("Well done."));
+    test::settle();
+    log->findChild<QPushButton*>(QStringLiteral("saveLesson"))->click();
+    ASSERT_TRUE(test::waitFor([&] { return window.findChild<SideSheetLayer*>() == nullptr; }));
+    EXPECT_TRUE(test::waitFor([&] { return logButtons().size() == asking - 1; }));
 }
 
 }  // namespace

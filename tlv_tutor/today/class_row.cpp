@@ -71,7 +71,7 @@ QString ClassRow::state(const Json& item, const QDateTime& now) {
 }
 
 ClassRow::ClassRow(const Json& item, const QDateTime& now, std::optional<long long> starting,
-                   std::function<void()> onStart, QWidget* parent)
+                   std::function<void()> onStart, std::function<void()> onLog, QWidget* parent)
     : QWidget(parent), _dimmed(today::dimmed(item, now)) {
     setObjectName(QStringLiteral("classRow"));
     auto* row = new QHBoxLayout(this);
@@ -98,8 +98,11 @@ ClassRow::ClassRow(const Json& item, const QDateTime& now, std::optional<long lo
         const Json& call = member(item, "call");
         const Json& logged = member(item, "lesson_logged");
         if (logged.is_boolean() && !logged.get<bool>() && call.is_object() && isTrue(call, "answered")) {
-            auto* log = new Tag(QStringLiteral("Log the lesson"), Tone::amber);
+            QPushButton* log = makeButton(QStringLiteral("Log the lesson"), ButtonKind::gold);
             log->setObjectName(QStringLiteral("logTheLesson"));
+            connect(log, &QPushButton::clicked, this, [onLog] {
+                if (onLog) onLog();
+            });
             row->addWidget(log, 0, Qt::AlignVCenter);
         }
     }

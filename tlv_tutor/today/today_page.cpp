@@ -3,6 +3,7 @@
 #include "academy/api.h"
 #include "academy/session.h"
 #include "call/class_room/class_room_page.h"
+#include "call/lesson_log/lesson_log.h"
 #include "desktop/desktop.h"
 #include "style/icons.h"
 #include "style/theme.h"
@@ -18,6 +19,7 @@
 #include "widgets/on_screen_watch.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/panel.h"
+#include "widgets/side_sheet.h"
 #include "widgets/snack_bar.h"
 #include "widgets/tag.h"
 
@@ -30,6 +32,7 @@ namespace tlv::tutor {
 namespace {
 
 const QString kStartFailed = QStringLiteral("The class couldn't start.");
+const QString kLogFailed = QStringLiteral("The lesson log couldn't open. Try again.");
 
 QString firstName(const QString& name) {
     return name.split(u' ').value(0);
@@ -163,6 +166,36 @@ void TodayPage::start(const Json& item) {
               });
 }
 
+void TodayPage::logLesson(const Json& item) {
+    Api* api = _session.api();
+    const auto callId = integerOf(member(member(item, "call"), "id"));
+    if (!api || !callId) return;
+    // The call's record holds what the form needs: the student, the lesson so far, the page.
+    api->get(
+        QStringLiteral("/api/calls/%1/").arg(*callId), this, [this, id = *callId](const ApiResult& result) {
+            if (!result.ok() || !result.map().contains("student")) {
+                showSnackBar(this, result.error(kLogFailed));
+                return;
+            }
+            const Json record = result.map();
+            showModalSideSheet(this, QStringLiteral("Log the lesson"),
+                               [this, record, id](const SideSheetControls& controls) {
+                                   call::LessonLog::Config config;
+                                   config.callId = id;
+                                   config.studentId =
+                                       integerOf(member(member(record, "student"), "id")).value_or(0);
+                                   config.loggedLesson = member(record, "lesson");
+                                   config.mushafPage = int(integerOf(member(record, "page")).value_or(1));
+                                   config.onSaved = [this, done = controls.done](const Json&) {
+                                       done(true);
+                                       load();
+                                   };
+                                   return new call::LessonLog(_session, config);
+                               },
+                               this, {});
+        });
+}
+
 QString TodayPage::screenState(const QDateTime& now) const {
     // What changes with the clock alone: the greeting, the next class and each row's offers.
     QString state = today::greeting(now.time().hour()) + now.date().toString(Qt::ISODate) +
@@ -221,7 +254,8 @@ void TodayPage::rebuild() {
         QList<QWidget*> rows;
         for (const Json* item : all) {
             const Json kept = *item;
-            rows << new today::ClassRow(*item, now, _starting, [this, kept] { start(kept); });
+            rows << new today::ClassRow(
+                *item, now, _starting, [this, kept] { start(kept); }, [this, kept] { logLesson(kept); });
         }
         body = dividedList(rows);
     }

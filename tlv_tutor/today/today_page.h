@@ -45,6 +45,8 @@ public:
     // a start is on its way.
     void start(const Json& item);
     const std::optional<long long>& starting() const { return _starting; }
+    // Opens the lesson log of a class's call in a side sheet, to log the lesson after the class.
+    void logLesson(const Json& item);
 
     const std::optional<Json>& today() const { return _today; }
     const std::optional<Json>& summary() const { return _summary; }
