@@ -143,7 +143,7 @@ void TodayPage::start(const Json& item) {
     if (_starting) return;
     if (today::callLive(item)) {
         const auto callId = integerOf(member(member(item, "call"), "id"));
-        if (callId) call::openClass(this, _session, *callId, this, {}, _clock);
+        if (callId) tellOfTheStudent(call::openClass(this, _session, *callId, this, {}, _clock));
         return;
     }
     Api* api = _session.api();
@@ -161,9 +161,16 @@ void TodayPage::start(const Json& item) {
                       showSnackBar(this, result.ok() ? kStartFailed : result.error(kStartFailed));
                       return;
                   }
-                  call::openClass(
-                      this, _session, *callId, this, [this] { load(); }, _clock);
+                  tellOfTheStudent(call::openClass(
+                      this, _session, *callId, this, [this] { load(); }, _clock));
               });
+}
+
+void TodayPage::tellOfTheStudent(QWidget* room) {
+    if (auto* classRoom = qobject_cast<call::ClassRoomPage*>(room))
+        classRoom->setNotify([&desktop = _desktop](const QString& title, const QString& body) {
+            desktop.notify(title, body);
+        });
 }
 
 void TodayPage::logLesson(const Json& item) {

@@ -60,6 +60,8 @@ public:
 
 private:
     void remind();
+    // The class room tells of the student through the desktop's notifications.
+    void tellOfTheStudent(QWidget* room);
     void rebuild();
     void tick();
     QString screenState(const QDateTime& now) const;

@@ -219,5 +219,32 @@ TEST(ClassClock, ColoursAndBarTowardsTheEnd) {
     EXPECT_EQ(clock.barColor(), colors::gold);
 }
 
+TEST(ClassRoomRules, WhatTheTeacherIsToldOfTheStudent) {
+    const Json ringing = j(R"({"status":"ringing"})");
+    const Json live = j(R"({"status":"live","dropped":null})");
+    const Json dropped = j(R"({"status":"live","dropped":{"who":"student"}})");
+    const Json teacherDropped = j(R"({"status":"live","dropped":{"who":"teacher"}})");
+    const Json ended = j(R"({"status":"ended","dropped":{"who":"student"}})");
+    const struct {
+        const char* what;
+        Json before;
+        Json now;
+        const char* news;
+    } cases[] = {
+        {"answered", ringing, live, "Yusuf joined the class"},
+        {"rung again and answered", j(R"({"status":"missed"})"), live, "Yusuf joined the class"},
+        {"still live", live, live, ""},
+        {"dropped", live, dropped, "Yusuf left the class"},
+        {"still away", dropped, dropped, ""},
+        {"back", dropped, live, "Yusuf is back in the class"},
+        {"the teacher dropped", live, teacherDropped, ""},
+        {"ended", dropped, ended, ""},
+        {"the first record", Json(), live, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(presenceNews(c.before, c.now, QStringLiteral("Yusuf")), QString::fromUtf8(c.news))
+            << c.what;
+}
+
 }  // namespace
 }  // namespace tlv::call

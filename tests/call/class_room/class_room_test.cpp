@@ -518,6 +518,29 @@ TEST_F(ClassRoom, TheVideoStageFollowsCameraOffAndTheStudentsName) {
     registerPlatformServices(before);
 }
 
+// While the window is not in front, the teacher hears of the student joining, leaving and coming
+// back; in front, the screen says it.
+TEST_F(ClassRoom, TellsOfTheStudentWhileTheWindowIsNotInFront) {
+    open();
+    QStringList told;
+    page->setNotify([&](const QString& title, const QString&) { told << title; });
+    page->hide();  // in the tray
+    page->take(callRecord("ringing"));
+    page->take(callRecord("live", 5));
+    Json dropped = callRecord("live", 20);
+    dropped["dropped"] = {{"who", "student"}};
+    page->take(dropped);
+    page->take(callRecord("live", 40));
+    EXPECT_EQ(told, QStringList({"Yusuf Ali joined the class", "Yusuf Ali left the class",
+                                 "Yusuf Ali is back in the class"}));
+
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    page->take(dropped);
+    EXPECT_EQ(told.size(), 3);
+}
+
 TEST_F(ClassRoom, EndingAskesFirstOnlyWhileLive) {
     server.set(callRecord("ringing"));
     open();

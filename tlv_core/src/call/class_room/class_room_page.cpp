@@ -178,7 +178,9 @@ void ClassRoomPage::takeAnswer(quint64 asked, const Json& record) {
 void ClassRoomPage::apply(const Json& record) {
     const Json& video = member(record, "video");
     const QString state = textField(video, "state").value_or(QString());
+    const Json before = _record.value_or(Json());
     _record = record;
+    tellOfTheStudent(before, record);
     // A confirmation about a status that is gone closes unanswered.
     if (_asking && status() != _askedAbout) delete _asking.data();
     // The video stays connected with what it started with until the server says it is elsewhere.
@@ -209,6 +211,13 @@ void ClassRoomPage::takeActionAnswer(quint64 asked, const Json& record) {
     _actionApplied = asked;
     _applied = _asked;
     apply(record);
+}
+
+void ClassRoomPage::tellOfTheStudent(const Json& before, const Json& now) {
+    // Only while the teacher may not see it: the window hidden, minimised or behind another.
+    if (!_notify || (isVisible() && window()->isActiveWindow() && !window()->isMinimized())) return;
+    const QString news = presenceNews(before, now, plainText(member(member(now, "student"), "name")));
+    if (!news.isEmpty()) _notify(news, QStringLiteral("Open Tilavo Teacher to go back to the class."));
 }
 
 void ClassRoomPage::heartbeat() {

@@ -59,6 +59,12 @@ public:
     // Posts a class action; its answer is taken, a failure shown in a message bar.
     void act(const QString& action, const Json& body = Json::object());
 
+    // How the teacher is told, while the window is not in front, that the student joined, left or
+    // came back (a desktop notification in the app; none by default).
+    void setNotify(std::function<void(const QString& title, const QString& body)> notify) {
+        _notify = std::move(notify);
+    }
+
     void setAudioOnly(bool on);
     // Reported by the video stage; sent with the next heartbeat, shown nowhere.
     void setQuality(const QString& quality) { _quality = quality; }
@@ -104,6 +110,7 @@ private:
     // Whether `record` may take the place of the one held.
     bool replaces(const Json& record) const;
     void apply(const Json& record);
+    void tellOfTheStudent(const Json& before, const Json& now);
     void heartbeat();
     void tick();
     void refresh();
@@ -130,6 +137,7 @@ private:
     long long _elapsed = 0;
     bool _audioOnly = false;
     QString _quality;
+    std::function<void(const QString&, const QString&)> _notify;
     std::optional<std::pair<QString, QString>> _pageRange;
     QString _unavailable;
     QString _problem;

@@ -146,6 +146,29 @@ QList<std::pair<QString, QString>> lessonBlocks(const Json& lesson) {
     return blocks;
 }
 
+namespace {
+
+bool studentDropped(const Json& record) {
+    const Json& dropped = member(record, "dropped");
+    return dropped.is_object() && textField(dropped, "who") == QStringLiteral("student");
+}
+
+}  // namespace
+
+QString presenceNews(const Json& before, const Json& now, const QString& studentName) {
+    const QString was = textField(before, "status").value_or(QString());
+    const QString is = textField(now, "status").value_or(QString());
+    if (is != QStringLiteral("live")) return {};
+    if (was != QStringLiteral("live") && !was.isEmpty())
+        return studentName + QStringLiteral(" joined the class");
+    if (was.isEmpty()) return {};
+    if (studentDropped(now) && !studentDropped(before))
+        return studentName + QStringLiteral(" left the class");
+    if (!studentDropped(now) && studentDropped(before))
+        return studentName + QStringLiteral(" is back in the class");
+    return {};
+}
+
 bool wellFormed(const Json& record) {
     if (!record.is_object() || !isText(record, "status") || !isInteger(record, "minutes")) return false;
     const QString status = statusOf(record);

@@ -62,6 +62,10 @@ QString mistakesLine(const QList<Mistake>& mistakes);
 // The ended summary's blocks of a logged lesson: label and value, in order, only those not empty.
 QList<std::pair<QString, QString>> lessonBlocks(const Json& lesson);
 
+// What the teacher is told about the student between two records, for a desktop notification:
+// joined (the call went live), left (the record says the student dropped) or back; "" for nothing.
+QString presenceNews(const Json& before, const Json& now, const QString& studentName);
+
 // True when the record has every key its status needs, with the right type.
 bool wellFormed(const Json& record);
 
