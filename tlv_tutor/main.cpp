@@ -15,6 +15,7 @@
 #include "style/theme.h"
 #include "teacher_nav.h"
 #include "teacher_session.h"
+#include "today/today_page.h"
 #include "widgets/scroll_area.h"
 
 #include <optional>
@@ -30,7 +31,12 @@ TeacherApp::TeacherApp(Session& session, Updater& updater, Desktop& desktop, QWi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* gate = new AuthGate(session, kGateTitle, kGateTagline, [&session, &updater, &desktop] {
-        return new AppShell(session, updater, teacherEntries(session, desktop));
+        // Today's classes and their reminders live as long as the signed-in shell, whatever page is
+        // shown and in the tray too.
+        auto* schedule = new TodaySchedule(session, desktop);
+        auto* shell = new AppShell(session, updater, teacherEntries(session, desktop, schedule));
+        schedule->setParent(shell);
+        return shell;
     });
     gate->setBannerFiller([&updater](QVBoxLayout* strip) { strip->addWidget(new UpdateBanner(updater)); });
     layout->addWidget(gate);

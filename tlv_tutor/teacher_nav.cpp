@@ -15,10 +15,13 @@
 
 namespace tlv::tutor {
 
-QList<NavItem> teacherEntries(Session& session, Desktop& desktop) {
+QList<NavItem> teacherEntries(Session& session, Desktop& desktop, TodaySchedule* schedule) {
     return {
         {QStringLiteral("Today"), Icon::calendarCheck,
-         [&session, &desktop] { return new TodayPage(session, desktop); }, QStringLiteral("Teaching")},
+         [&session, &desktop, schedule] {
+             return schedule ? new TodayPage(*schedule, session, desktop) : new TodayPage(session, desktop);
+         },
+         QStringLiteral("Teaching")},
         {QStringLiteral("Weekly timetable"), Icon::calendarRange,
          [&session] { return new TimetablePage(session); }, std::nullopt},
         {QStringLiteral("My students"), Icon::users, [&session] { return new StudentsPage(session); },

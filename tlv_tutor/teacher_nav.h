@@ -11,7 +11,10 @@ class Session;
 
 namespace tlv::tutor {
 
-// The teacher app's twelve sidebar entries in their three groups.
-QList<NavItem> teacherEntries(Session& session, Desktop& desktop);
+class TodaySchedule;
+
+// The teacher app's twelve sidebar entries in their three groups. "Today" shows `schedule`, which
+// lives as long as the shell; without one, each Today page loads (and reminds) for itself.
+QList<NavItem> teacherEntries(Session& session, Desktop& desktop, TodaySchedule* schedule = nullptr);
 
 }  // namespace tlv::tutor

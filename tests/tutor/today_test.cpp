@@ -554,5 +554,39 @@ TEST(TodayEndToEnd, ALessonIsLoggedFromTodayAfterTheClass) {
     EXPECT_TRUE(test::waitFor([&] { return logButtons().size() == asking - 1; }));
 }
 
+// Reminders come from the schedule the shell holds, whatever page is shown; Today shows what it
+// holds without loading the day a second time.
+TEST(TodayEndToEnd, RemindersComeOnAnyPageAndTodayShowsTheScheduleHeld) {
+    test::InTimeZone zone;
+    test::SignedIn teacher;
+    test::RecordingNotifier notifier;
+    Desktop desktop{Desktop::Services{nullptr, &notifier, nullptr, false, [] {}}};
+    test::ShellParts parts(teacher.preferences);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* schedule = new TodaySchedule(*teacher.session, desktop);
+    auto* shell =
+        new AppShell(*teacher.session, parts.updater, teacherEntries(*teacher.session, desktop, schedule));
+    schedule->setParent(shell);
+    layout->addWidget(shell);
+    window.resize(1280, 820);
+    window.show();
+    shell->select(5);  // Messages, before the day has come
+    ASSERT_TRUE(test::waitFor([&] { return window.findChild<TodayPage*>() == nullptr; }));
+    ASSERT_TRUE(test::waitFor([&] { return !notifier.shown.isEmpty(); }));
+    EXPECT_TRUE(notifier.shown.first().startsWith(QStringLiteral("Class with Yusuf Ali soon")))
+        << notifier.shown.first().toStdString();
+    ASSERT_TRUE(test::waitFor([&] { return schedule->today().has_value(); }));
+
+    const int loads = teacher.server.requestsTo("/api/teach/today/");
+    shell->select(0);
+    auto* today = window.findChild<TodayPage*>();
+    ASSERT_NE(today, nullptr);
+    EXPECT_FALSE(today->findChildren<today::ClassRow*>().isEmpty());
+    test::waitFor([] { return false; }, 300ms);
+    EXPECT_EQ(teacher.server.requestsTo("/api/teach/today/"), loads);
+}
+
 }  // namespace
 }  // namespace tlv::tutor

@@ -40,46 +40,23 @@ QString firstName(const QString& name) {
 
 }  // namespace
 
-TodayPage::TodayPage(Session& session, Desktop& desktop, Clock& clock, QWidget* parent)
-    : QWidget(parent),
+TodaySchedule::TodaySchedule(Session& session, Desktop& desktop, Clock& clock, QObject* parent)
+    : QObject(parent),
       _session(session),
       _desktop(desktop),
       _clock(clock),
-      _content(new QWidget),
-      _column(new QVBoxLayout(_content)),
-      _reload(clock.ticker(kReloadEvery, this)),
-      _tick(clock.ticker(kTickEvery, this)) {
-    setObjectName(QStringLiteral("todayPage"));
-    QPushButton* refresh = makeButton(QStringLiteral("Refresh"), ButtonKind::outlined);
-    refresh->setObjectName(QStringLiteral("refreshToday"));
-    refresh->setIcon(iconImage(Icon::refreshCw, 16, colors::ink));
-    connect(refresh, &QPushButton::clicked, this, &TodayPage::load);
-
-    _column->setContentsMargins(0, 0, 0, 0);
-    _column->setSpacing(18);
-    _scaffold = new PageScaffold({}, {}, {refresh}, {_content});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_scaffold);
-
-    connect(_reload, &Ticker::ticked, this, &TodayPage::load);
-    connect(_tick, &Ticker::ticked, this, &TodayPage::tick);
+      _reload(clock.ticker(kReloadEvery, this)) {
+    // The reminders come from the loads, so they go on whatever page is shown, in the tray too.
+    connect(_reload, &Ticker::ticked, this, &TodaySchedule::load);
     _reload->start();
-    rebuild();
     load();
-    // The countdown moves only while someone can see it; reminders come from the loads, which go on.
-    _onScreenWatch = std::make_unique<OnScreenWatch>(this, [this](bool onScreen) {
-        if (!onScreen) return _tick->stop();
-        _tick->start();
-        tick();
-    });
 }
 
-QList<const Json*> TodayPage::classes() const {
+QList<const Json*> TodaySchedule::classes() const {
     return _today ? objectsIn(*_today, "classes") : QList<const Json*>{};
 }
 
-void TodayPage::load() {
+void TodaySchedule::load() {
     Api* api = _session.api();
     if (!api) return;
     // Both answers are applied together, whichever comes last; loads are not serialised.
@@ -106,12 +83,8 @@ void TodayPage::load() {
         }
         if (pending->summary && pending->summary->ok())
             keep(_summary, std::optional<Json>(pending->summary->map()));
-        // The same answer again leaves the screen as it is; a new one is built now if the page can
-        // be seen, else when it is next shown (the ticker then finds the screen out of date).
-        if (changed) {
-            _shownState.clear();
-            if (_tick->active()) rebuild();
-        }
+        // The same answer again changes nothing on screen.
+        if (changed) emit this->changed();
         remind();
     };
     api->get(QStringLiteral("/api/teach/today/"), this, [pending, apply](const ApiResult& result) {
@@ -125,7 +98,7 @@ void TodayPage::load() {
         });
 }
 
-void TodayPage::remind() {
+void TodaySchedule::remind() {
     const QDateTime now = _clock.now();
     for (const Json* item : classes()) {
         if (!today::reminderDue(*item, now)) continue;
@@ -137,6 +110,54 @@ void TodayPage::remind() {
                         QStringLiteral("Starts at ") + plainText(member(*item, "time")) +
                             QStringLiteral(". Open the app and press Start class."));
     }
+}
+
+TodayPage::TodayPage(Session& session, Desktop& desktop, Clock& clock, QWidget* parent)
+    : TodayPage(*new TodaySchedule(session, desktop, clock), session, desktop, clock, parent) {
+    _schedule->setParent(this);
+}
+
+TodayPage::TodayPage(TodaySchedule& schedule, Session& session, Desktop& desktop, Clock& clock,
+                     QWidget* parent)
+    : QWidget(parent),
+      _session(session),
+      _desktop(desktop),
+      _clock(clock),
+      _schedule(&schedule),
+      _content(new QWidget),
+      _column(new QVBoxLayout(_content)),
+      _tick(clock.ticker(kTickEvery, this)) {
+    setObjectName(QStringLiteral("todayPage"));
+    QPushButton* refresh = makeButton(QStringLiteral("Refresh"), ButtonKind::outlined);
+    refresh->setObjectName(QStringLiteral("refreshToday"));
+    refresh->setIcon(iconImage(Icon::refreshCw, 16, colors::ink));
+    connect(refresh, &QPushButton::clicked, this, &TodayPage::load);
+
+    _column->setContentsMargins(0, 0, 0, 0);
+    _column->setSpacing(18);
+    _scaffold = new PageScaffold({}, {}, {refresh}, {_content});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_scaffold);
+
+    connect(_tick, &Ticker::ticked, this, &TodayPage::tick);
+    // A new day is built now if the page can be seen, else when it is next shown (the ticker then
+    // finds the screen out of date).
+    connect(_schedule, &TodaySchedule::changed, this, [this] {
+        _shownState.clear();
+        if (_tick->active()) rebuild();
+    });
+    rebuild();
+    // The countdown moves only while someone can see it; reminders come from the schedule's loads.
+    _onScreenWatch = std::make_unique<OnScreenWatch>(this, [this](bool onScreen) {
+        if (!onScreen) return _tick->stop();
+        _tick->start();
+        tick();
+    });
+}
+
+void TodayPage::load() {
+    _schedule->load();
 }
 
 void TodayPage::start(const Json& item) {
@@ -224,7 +245,8 @@ void TodayPage::rebuild() {
     _shownState = screenState(now);
     _scaffold->setTitle(today::greeting(now.time().hour()) + QStringLiteral(", ") +
                         firstName(_session.name()));
-    const QString zone = _today ? plainText(member(member(*_today, "teacher"), "timezone")) : QString();
+    const std::optional<Json>& day = today();
+    const QString zone = day ? plainText(member(member(*day, "teacher"), "timezone")) : QString();
     _scaffold->setSubtitle(today::subtitle(now.date(), zone));
 
     while (QLayoutItem* item = _column->takeAt(0)) {
@@ -234,12 +256,12 @@ void TodayPage::rebuild() {
         }
         delete item;
     }
-    if (!_error.isEmpty()) {
-        auto* notice = new Notice(_error, Tone::red, Icon::alertCircle);
+    if (!error().isEmpty()) {
+        auto* notice = new Notice(error(), Tone::red, Icon::alertCircle);
         notice->setObjectName(QStringLiteral("todayError"));
         _column->addWidget(notice);
     }
-    if (!_today) {
+    if (!day) {
         _column->addWidget(new LoadingRows(5));
         return;
     }
@@ -247,7 +269,7 @@ void TodayPage::rebuild() {
     _hero = new today::NextClass(today::_next(all, now), now, _starting,
                                  [this](const Json& item) { start(item); });
     _column->addWidget(_hero);
-    if (_summary) _column->addWidget(today::monthFigures(*_summary));
+    if (summary()) _column->addWidget(today::monthFigures(*summary()));
 
     auto* count = new Tag(today::classCount(all.size()), Tone::grey);
     count->setObjectName(QStringLiteral("classCount"));
