@@ -65,6 +65,18 @@ TEST(Dropdown, TheWheelScrollsThePageUnlessTheDropdownIsFocused) {
     EXPECT_EQ(dropdown->currentIndex(), 1);
 }
 
+// Items are outside text (courses, books, surahs): a long one never widens the drop-down, nor the
+// form or side sheet around it.
+TEST(Dropdown, ALongItemDoesNotWidenIt) {
+    Dropdown shortOnly;
+    shortOnly.addItems({QStringLiteral("Hifz")});
+    Dropdown withLong;
+    withLong.addItems({QStringLiteral("Hifz"), QString(300, u'w')});
+    EXPECT_EQ(withLong.sizeHint().width(), shortOnly.sizeHint().width());
+    EXPECT_EQ(withLong.minimumSizeHint().width(), shortOnly.minimumSizeHint().width());
+    EXPECT_LT(withLong.sizeHint().width(), 240);
+}
+
 TEST(Dropdown, WhiteFieldWithTheChevronAtTheRight) {
     QWidget window;
     auto* column = new QVBoxLayout(&window);

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kChevronSize = 18;
 constexpr int kChevronRight = 14;
+constexpr int kMinimumCharacters = 1;
 
 }  // namespace
 
@@ -25,6 +26,9 @@ Dropdown::Dropdown(QWidget* parent) : QComboBox(parent) {
     setCursor(Qt::PointingHandCursor);
     // Not focused by the wheel, so that scrolling past never picks it.
     setFocusPolicy(Qt::StrongFocus);
+    // Its items are outside text: its width comes from its place in the layout, never from them.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(kMinimumCharacters);
     // A plain list under the field (not the scrolling menu some styles lay over it), with roomy rows.
     // Its sheet draws it, its popup's rows included.
     setProperty("tlvKind", QStringLiteral("dropdown"));
