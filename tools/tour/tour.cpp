@@ -411,6 +411,9 @@ private:
         check(waitUntil([&] { return room->elapsedSeconds() >= 31 * 60; }, 10000),
               "run the class past its time");
         shot(QStringLiteral("114-class-time-is-up"));
+        // A lesson typed but not saved: ending says so, and the summary keeps the form.
+        if (call::LessonLog* log = room->lessonLog())
+            log->setText(QStringLiteral("homework"), QStringLiteral("Revise 2:253-2:257 twice"));
         if (auto* end = room->findChild<QPushButton*>(QStringLiteral("endClass"))) end->click();
         shot(QStringLiteral("115-class-end-dialog"));
         if (auto* confirm = _window->findChild<QPushButton*>(QStringLiteral("dialogConfirm")))
@@ -420,6 +423,46 @@ private:
         if (auto* back = room->findChild<QPushButton*>(QStringLiteral("backToToday"))) back->click();
         check(waitUntil([&] { return _window->findChild<call::ClassRoomPage*>() == nullptr; }),
               "go back to today");
+
+        // The lesson logged from Today after the class, in a side sheet.
+        settle(600);
+        QPushButton* logLesson = nullptr;
+        check(waitUntil([&] {
+                  for (auto* b : _window->findChildren<QPushButton*>(QStringLiteral("logTheLesson")))
+                      if (b->isVisible()) logLesson = b;
+                  return logLesson != nullptr;
+              }),
+              "find Log the lesson");
+        if (logLesson) {
+            logLesson->click();
+            SideSheetLayer* sheet = nullptr;
+            check(waitUntil([&] {
+                      sheet = _window->findChild<SideSheetLayer*>();
+                      auto* log = sheet ? sheet->findChild<call::LessonLog*>() : nullptr;
+                      return log && log->options().has_value();
+                  }),
+                  "open the lesson log from today");
+            shot(QStringLiteral("116a-today-log-the-lesson"));
+            if (sheet) sheet->close(std::nullopt);
+            waitUntil([&] { return _window->findChild<SideSheetLayer*>() == nullptr; });
+        }
+
+        // A class that isn't there: its screen has a way back.
+        auto* absent = qobject_cast<call::ClassRoomPage*>(
+            call::openClass(find<AppShell>(), *_session, 999999, _window.get(), {}));
+        _window->showNormal();
+        _window->resize(1280, 760);
+        check(waitUntil([&] { return absent && !absent->unavailableText().isEmpty(); }),
+              "see a class that isn't available");
+        shot(QStringLiteral("116b-class-not-available"));
+        for (auto* back : absent ? absent->findChildren<QPushButton*>(QStringLiteral("backToToday"))
+                                 : QList<QPushButton*>{})
+            if (back->isVisible()) {
+                back->click();
+                break;
+            }
+        check(waitUntil([&] { return _window->findChild<call::ClassRoomPage*>() == nullptr; }),
+              "leave the class that isn't available");
 
         // The morning's class, held with its lesson logged.
         Api* api = _session->api();
