@@ -463,6 +463,63 @@ TEST(ApiTimeLimit, DefaultsAreThirtyAndSixtySeconds) {
     EXPECT_EQ(Api::kDownloadHeadLimit, 60s);
 }
 
+// After a prompt head, a body that pauses too long, or drips on past the deadline, ends the request
+// as if nothing had come; one that is slow but done in time is taken.
+TEST(ApiTimeLimit, ABodyIsHeldToItsSilenceLimitAndDeadline) {
+    const QByteArray body = R"({"text":"some forty bytes of answer, no more"})";
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                            QByteArray::number(body.size()) + "\r\n\r\n";
+    std::vector<test::RawHttpServer::Piece> drip{{0ms, head}};
+    for (char byte : body) drip.push_back({150ms, QByteArray(1, byte)});  // 6 s in all
+    const struct {
+        const char* name;
+        std::vector<test::RawHttpServer::Piece> pieces;
+        int status;
+    } cases[] = {
+        {"slow but in time",
+         {{0ms, head + body.left(10)}, {400ms, body.mid(10, 10)}, {400ms, body.mid(20)}},
+         200},
+        {"a pause past the silence limit", {{0ms, head + body.left(10)}, {1500ms, body.mid(10)}}, 0},
+        {"a drip past the deadline", drip, 0},
+    };
+    const Api::Limits limits{.head = 300ms,
+                             .downloadHead = 300ms,
+                             .silence = 700ms,
+                             .deadline = 1500ms,
+                             .downloadDeadline = 1500ms};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        test::RawHttpServer server;
+        server.answerWith(row.pieces);
+        Api api(localBase(server.port()), std::nullopt, limits);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(getFrom(api, QStringLiteral("/api/me/")).status(), row.status);
+        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_EQ(downloadFrom(api, QStringLiteral("/doc.pdf")).has_value(), row.status == 200);
+    }
+}
+
+// An answer larger than any the academy sends is cut off, announced or not, and never held whole.
+TEST(ApiAnswer, AnAnswerOverTheSizeLimitIsNotRead) {
+    test::HttpServer server;
+    server.routes().Get("/api/large/", [](const httplib::Request&, httplib::Response& r) {
+        r.set_content("[\"" + std::string(size_t(Api::kMaxAnswerBytes), 'x') + "\"]", "application/json");
+    });
+    server.routes().Get("/api/endless/", [](const httplib::Request&, httplib::Response& r) {
+        r.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& sink) {
+            const std::string piece = offset == 0 ? "[\"" : std::string(64 * 1024, 'x');
+            return sink.write(piece.data(), piece.size());
+        });
+    });
+    server.start();
+    // An endless answer is cut off at the cap, or, when the network stops taking more until some is
+    // read, by the silence limit: it never grows past the cap either way.
+    Api api(localBase(server.port()), std::nullopt, Api::Limits{.silence = 1s});
+    EXPECT_EQ(getFrom(api, QStringLiteral("/api/large/")).status(), 0);
+    EXPECT_EQ(getFrom(api, QStringLiteral("/api/endless/")).status(), 0);
+}
+
 // --- signed-out sign ---------------------------------------------------------------------------
 
 TEST(ApiSignedOut, EmittedOnlyForAnAcceptedTokenThatIsRefused) {

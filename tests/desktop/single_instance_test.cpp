@@ -2,6 +2,7 @@
 
 #include "desktop/desktop.h"
 #include "desktop/start_lock.h"
+#include "net/local_channel.h"
 #include "platform/memory_stores.h"
 #include "recorders.h"
 #include "wait.h"
@@ -16,6 +17,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -130,6 +133,96 @@ TEST(SingleInstance, GarbageFromALocalClientIsIgnored) {
     SingleInstance later(QStringLiteral("tlv-test"), folder.path());
     EXPECT_FALSE(later.claim({}));
     ASSERT_TRUE(test::waitFor([&] { return starts == 1; }));
+}
+
+TEST(SingleInstance, OnlyAPrivateFolderHoldsTheChannel) {
+    QTemporaryDir folder;
+    const QString path = folder.path();
+    const auto mode = [&](QFileDevice::Permissions permissions) { QFile::setPermissions(path, permissions); };
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    mode(owner);
+    EXPECT_TRUE(SingleInstance::isPrivateFolder(path));
+    mode(owner | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    EXPECT_FALSE(SingleInstance::isPrivateFolder(path));
+    mode(owner | QFileDevice::WriteOther);
+    EXPECT_FALSE(SingleInstance::isPrivateFolder(path));
+    mode(owner);
+    for (const QString& other : {QString(), QStringLiteral("relative"), path + QStringLiteral("/missing")})
+        EXPECT_FALSE(SingleInstance::isPrivateFolder(other)) << other.toStdString();
+}
+
+// Without a private runtime folder every start runs on its own, and nothing is put in the working
+// folder, where another user could have put a socket or a lock first.
+TEST(SingleInstance, WithoutAPrivateRuntimeFolderThereIsNoChannel) {
+    QTemporaryDir work;
+    QTemporaryDir temp;
+    // Neither the runtime folder named nor the one Qt falls back to is this user's (as root, folders
+    // given away; otherwise ones the tests cannot make).
+    const QString runtime = temp.filePath(QStringLiteral("runtime"));
+    const QString fallback =
+        temp.filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name));
+    for (const QString& folder : {runtime, fallback}) {
+        QDir().mkpath(folder);
+        if (::chown(QFile::encodeName(folder).constData(), 65534, 65534) != 0)
+            GTEST_SKIP() << "needs to give a folder to another user";
+    }
+    const auto saved = [](const char* name) {
+        return qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    };
+    const auto restore = [](const char* name, const std::optional<QByteArray>& value) {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    };
+    const auto savedRuntime = saved("XDG_RUNTIME_DIR");
+    const auto savedTemp = saved("TMPDIR");
+    const QString savedWork = QDir::currentPath();
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    QDir::setCurrent(work.path());
+    {
+        SingleInstance first(QStringLiteral("tlv-test"));
+        SingleInstance second(QStringLiteral("tlv-test"));
+        EXPECT_TRUE(first.claim({}));
+        EXPECT_FALSE(first.listen());
+        EXPECT_TRUE(second.claim({}));
+    }
+    QDir::setCurrent(savedWork);
+    restore("XDG_RUNTIME_DIR", savedRuntime);
+    restore("TMPDIR", savedTemp);
+    EXPECT_TRUE(QDir(work.path()).isEmpty());
+}
+
+// Local clients that connect and say nothing are cut off after the line limit, and no more than
+// the most clients are held at once: they cannot keep a later start from handing over for long.
+TEST(SingleInstance, SilentLocalClientsAreCutOff) {
+    QTemporaryDir folder;
+    SingleInstance running(QStringLiteral("tlv-test"), folder.path());
+    int starts = 0;
+    QObject::connect(&running, &SingleInstance::otherStart, [&starts](const QStringList&) { ++starts; });
+    ASSERT_TRUE(running.claim({}));
+    ASSERT_TRUE(running.listen());
+    std::vector<std::unique_ptr<QLocalSocket>> silent;
+    for (int i = 0; i <= net::LocalListener::kMaxClients; ++i) {
+        silent.push_back(std::make_unique<QLocalSocket>());
+        silent.back()->connectToServer(running.serverName());
+        ASSERT_TRUE(silent.back()->waitForConnected(2000));
+    }
+    const auto connected = [&] {
+        return std::count_if(silent.begin(), silent.end(), [](const auto& socket) {
+            return socket->state() == QLocalSocket::ConnectedState;
+        });
+    };
+    // The one past the most is refused at once; the others after the line limit.
+    EXPECT_TRUE(test::waitFor([&] { return connected() == net::LocalListener::kMaxClients; }, 1s));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(test::waitFor([&] { return connected() == 0; }, net::LocalListener::kLineLimit + 3s));
+    EXPECT_LT(clock.elapsed(), (net::LocalListener::kLineLimit + 2s).count());
+    SingleInstance later(QStringLiteral("tlv-test"), folder.path());
+    EXPECT_FALSE(later.claim({}));
+    EXPECT_TRUE(test::waitFor([&] { return starts == 1; }));
 }
 
 // The real program started a second time hands over and ends; the first window comes forward, but

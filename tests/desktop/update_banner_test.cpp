@@ -8,6 +8,7 @@
 #include "wait.h"
 #include "widgets/text_block.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -73,6 +74,25 @@ TEST_F(UpdateBannerTest, DownloadHidesTheButtonAndShowsProgressThenInstalling) {
     EXPECT_EQ(banner->mainLine()->text(),
               QStringLiteral("Installing version 1.1.0+12… the app reopens by itself."));
     EXPECT_FALSE(banner->progressBar()->isVisible());
+}
+
+TEST_F(UpdateBannerTest, CancelStopsTheDownloadAndOffersItAgainWithoutAnError) {
+    server.holdDownloadsAt(0.25);
+    offered();
+    EXPECT_FALSE(banner->cancelButton()->isVisible());
+    banner->updateButton()->click();
+    ASSERT_TRUE(banner->cancelButton()->isVisible());
+    banner->cancelButton()->click();
+    ASSERT_TRUE(test::waitFor([&] { return !updater->progress().has_value(); }));
+    EXPECT_TRUE(updater->error().isEmpty());
+    EXPECT_TRUE(banner->updateButton()->isVisible());
+    EXPECT_FALSE(banner->cancelButton()->isVisible());
+    EXPECT_FALSE(banner->progressBar()->isVisible());
+    EXPECT_TRUE(QDir(temp.path()).isEmpty());
+    server.holdDownloadsAt(1.0);
+    banner->updateButton()->click();
+    ASSERT_TRUE(test::waitFor([&] { return updater->installing(); }, 20s));
+    EXPECT_FALSE(banner->cancelButton()->isVisible());
 }
 
 TEST_F(UpdateBannerTest, FailureReplacesTheNotesAndOffersTheButtonAgain) {

@@ -151,6 +151,12 @@ TEST_F(UpdaterManifest, NothingIsOfferedForUnusableManifests) {
     EXPECT_FALSE(started()->availableVersion().has_value());
 }
 
+TEST_F(UpdaterManifest, AManifestOverItsSizeLimitIsNotRead) {
+    const std::string notes(size_t(Updater::kMaxManifestBytes), 'n');
+    answer(200, R"({"version":"1.1.0","apps":{"teacher":"t.exe"},"notes":")" + notes + R"("})");
+    EXPECT_FALSE(started()->availableVersion().has_value());
+}
+
 TEST_F(UpdaterManifest, MissingNotesAreEmpty) {
     answer(200, R"({"version":"1.1","apps":{"teacher":"t.exe"}})");
     auto updater = started();
@@ -322,6 +328,35 @@ TEST_F(UpdaterInstall, AStalledDownloadFailsAndOffersItAgain) {
     server.holdDownloadsAt(1.0);
     updater->install();
     ASSERT_TRUE(test::waitFor([&] { return updater->installing(); }, 20s));
+}
+
+// An installer larger than any the app ships, or one that trickles past the deadline, fails.
+TEST_F(UpdaterInstall, AnInstallerOverItsSizeLimitOrPastItsDeadlineFails) {
+    const struct {
+        const char* name;
+        qint64 maxBytes;
+        std::chrono::milliseconds deadline;
+        double holdAt;
+    } cases[] = {{"too large", qint64(demo::DemoAcademy::installerSize()) - 1, 60s, 1.0},
+                 {"past the deadline", Updater::kMaxInstallerBytes, 500ms, 0.25}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        updater.reset();
+        Updater::Config config = test::demoDownloads(server, trust, temp.path());
+        config.maxInstallerBytes = row.maxBytes;
+        config.downloadDeadline = row.deadline;
+        updater = std::make_unique<Updater>(config);
+        updater->start();
+        ASSERT_TRUE(test::waitFor([&] { return updater->installerFile().has_value(); }));
+        server.holdDownloadsAt(row.holdAt);
+        updater->install();
+        // Well before the silence limit of 30 s.
+        ASSERT_TRUE(test::waitFor([&] { return !updater->progress().has_value(); }, 10s));
+        EXPECT_EQ(updater->error(), Updater::kFailedText);
+        EXPECT_TRUE(trust.checked.isEmpty());
+        EXPECT_TRUE(nothingLeft());
+        server.holdDownloadsAt(1.0);
+    }
 }
 
 TEST_F(UpdaterInstall, FailedProcessStartFails) {

@@ -3,12 +3,14 @@
 #include "call/mushaf/mushaf_view.h"
 #include "demo_quran.h"
 #include "http_server.h"
+#include "raw_http_server.h"
 #include "wait.h"
 #include "widgets/text_block.h"
 
 #include <atomic>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -346,6 +348,26 @@ TEST(MushafCache, PagesSurviveARestartAndDamagedFilesAreFetchedAgain) {
     EXPECT_TRUE(pages.cachePath(0).isEmpty());
     EXPECT_TRUE(pages.cachePath(605).isEmpty());
     EXPECT_FALSE(load(pages, 605).has_value());
+}
+
+// A service that sends a byte now and then never holds a page past its deadline.
+TEST(MushafPagesLimits, APageThatTricklesPastTheDeadlineFails) {
+    const QByteArray body = R"({"verses":[{"verse_key":"1:1","text_uthmani":"x"}]})";
+    std::vector<test::RawHttpServer::Piece> drip{
+        {0ms, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                  QByteArray::number(body.size()) + "\r\n\r\n"}};
+    for (char byte : body) drip.push_back({150ms, QByteArray(1, byte)});
+    test::RawHttpServer service;
+    service.answerWith(drip);
+    MushafPages pages({QStringLiteral("http://127.0.0.1:%1").arg(service.port()), QString(), 700ms, 1500ms});
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<std::optional<QList<Verse>>> got;
+    QObject receiver;
+    pages.loadPage(1, &receiver, [&](const std::optional<QList<Verse>>& verses) { got = verses; });
+    ASSERT_TRUE(test::waitFor([&] { return got.has_value(); }, 15s));
+    EXPECT_FALSE(got->has_value());
+    EXPECT_LT(clock.elapsed(), 4000);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QMessageAuthenticationCode>
 #include <QSignalSpy>
+#include <QWebSocket>
+#include <QWebSocketServer>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,47 @@ TEST_F(JanusSessionTest, AServerThatGoesAwayIsReported) {
     const JanusReply after = tell(session, handle, {{"request", "list"}});
     EXPECT_TRUE(after.error);
     EXPECT_FALSE(session.isOpen());
+}
+
+// A server that answers each request with its transaction and `padding` bytes more.
+class PaddedServer : public QObject {
+public:
+    explicit PaddedServer(qsizetype padding)
+        : _server(QStringLiteral("padded"), QWebSocketServer::NonSecureMode), _padding(padding) {
+        _server.listen(QHostAddress::LocalHost);
+        connect(&_server, &QWebSocketServer::newConnection, this, [this] {
+            QWebSocket* socket = _server.nextPendingConnection();
+            connect(socket, &QWebSocket::textMessageReceived, socket, [this, socket](const QString& text) {
+                const auto request = parseJson(text.toStdString());
+                Json answer = {{"janus", "success"},
+                               {"transaction", request ? member(*request, "transaction") : Json()},
+                               {"data", {{"id", 7}}},
+                               {"padding", std::string(size_t(_padding), 'x')}};
+                socket->sendTextMessage(QString::fromStdString(dumpJson(answer)));
+            });
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(_server.serverPort())); }
+
+private:
+    QWebSocketServer _server;
+    qsizetype _padding;
+};
+
+TEST(JanusSessionLimits, AMessageOverTheLimitIsNeverTaken) {
+    const struct {
+        qint64 padding;
+        bool opens;
+    } cases[] = {{1000, true}, {JanusSession::kMaxMessageBytes + 1000, false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.padding);
+        PaddedServer server(row.padding);
+        JanusSession session(server.url(), QStringLiteral("token"));
+        std::optional<JanusReply> opened;
+        session.open(&session, [&](const JanusReply& reply) { opened = reply; });
+        ASSERT_TRUE(test::waitFor([&] { return opened.has_value(); }, 15s));
+        EXPECT_EQ(!opened->error.has_value(), row.opens);
+    }
 }
 
 }  // namespace

@@ -3,11 +3,8 @@
 #include "academy/origin.h"
 #include "net/http_client.h"
 
-#include <memory>
-
 #include <QPointer>
 #include <QStringDecoder>
-#include <QTimer>
 
 namespace tlv {
 namespace {
@@ -88,21 +85,11 @@ net::HttpRequest Api::requestFor(const QByteArray& method, const QString& path) 
     return request;
 }
 
-void Api::watchHead(net::HttpReply* reply, std::chrono::milliseconds limit) {
-    auto* timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, reply, &net::HttpReply::abort);
-    // The limit covers the status line and headers only; a slow body is waited for.
-    connect(reply, &net::HttpReply::headReceived, timer, &QTimer::stop);
-    connect(reply, &net::HttpReply::finished, timer, &QTimer::stop);
-    timer->start(limit);
-}
-
 void Api::send(const QByteArray& method, const QString& path, const std::optional<Json>& body, Done done) {
     net::HttpRequest request = requestFor(method, path);
     if (body) request.body = QByteArray::fromStdString(dumpJson(*body));
+    request.bounds = {kMaxAnswerBytes, _limits.head, _limits.silence, _limits.deadline};
     net::HttpReply* reply = _client->send(request);
-    watchHead(reply, _limits.head);
     const bool watchesSignOut = hasToken() && !path.startsWith(QLatin1String("/_allauth/"));
     connect(reply, &net::HttpReply::finished, this, [this, reply, done = std::move(done), watchesSignOut] {
         reply->deleteLater();
@@ -129,29 +116,18 @@ void Api::del(const QString& path, const QObject* receiver, std::function<void(c
 }
 
 void Api::download(const QString& path, const QObject* receiver,
-                   std::function<void(const std::optional<QByteArray>&)> done,
-                   std::optional<qint64> maxBytes) {
-    net::HttpReply* reply = _client->send(requestFor("GET", path));
-    watchHead(reply, _limits.downloadHead);
-    auto tooLarge = std::make_shared<bool>(false);
-    if (maxBytes) {
-        connect(reply, &net::HttpReply::progress, reply,
-                [reply, tooLarge, max = *maxBytes](qint64 received, qint64 total) {
-                    if (received > max || total > max) {
-                        *tooLarge = true;
-                        reply->abort();
-                    }
-                });
-    }
-    connect(reply, &net::HttpReply::finished, this,
-            [reply, tooLarge, done = Downloaded(receiver, std::move(done))] {
-                reply->deleteLater();
-                const auto status = reply->status();
-                if (status == 200 && !*tooLarge)
-                    done(reply->readAll());
-                else
-                    done(std::nullopt);
-            });
+                   std::function<void(const std::optional<QByteArray>&)> done, qint64 maxBytes) {
+    net::HttpRequest request = requestFor("GET", path);
+    request.bounds = {maxBytes, _limits.downloadHead, _limits.silence, _limits.downloadDeadline};
+    net::HttpReply* reply = _client->send(request);
+    connect(reply, &net::HttpReply::finished, this, [reply, done = Downloaded(receiver, std::move(done))] {
+        reply->deleteLater();
+        // An answer cut off at a bound has failed: it has no status.
+        if (reply->status() == 200)
+            done(reply->readAll());
+        else
+            done(std::nullopt);
+    });
 }
 
 bool isSignedOutBody(const Json& body) {

@@ -32,11 +32,23 @@ public:
 
     static constexpr std::chrono::milliseconds kHeadLimit{30'000};
     static constexpr std::chrono::milliseconds kDownloadHeadLimit{60'000};
+    // Once the head is there, the body may come slowly, but never pause longer than the silence
+    // limit, and the whole answer must be in by the deadline.
+    static constexpr std::chrono::milliseconds kSilenceLimit{30'000};
+    static constexpr std::chrono::milliseconds kDeadline{120'000};
+    static constexpr std::chrono::milliseconds kDownloadDeadline{600'000};
+    // The largest answer read; no answer of the academy comes near it.
+    static constexpr qint64 kMaxAnswerBytes = 8 * 1024 * 1024;
+    static constexpr qint64 kMaxDownloadBytes = 64 * 1024 * 1024;
 
-    // How long a request waits for the answer's status line and headers. Tests shorten these.
+    // How long a request waits for the answer's status line and headers, for a pause in its body,
+    // and for the whole answer. Tests shorten these.
     struct Limits {
         std::chrono::milliseconds head = kHeadLimit;
         std::chrono::milliseconds downloadHead = kDownloadHeadLimit;
+        std::chrono::milliseconds silence = kSilenceLimit;
+        std::chrono::milliseconds deadline = kDeadline;
+        std::chrono::milliseconds downloadDeadline = kDownloadDeadline;
     };
 
     Api(QString base, std::optional<QString> token, QObject* parent = nullptr);
@@ -56,10 +68,10 @@ public:
               std::function<void(const ApiResult&)> done);
     void del(const QString& path, const QObject* receiver, std::function<void(const ApiResult&)> done);
     // The answer's bytes when its status is exactly 200, otherwise nothing. A body larger than
-    // `maxBytes` (when given) is not held: the download stops and gives nothing.
+    // `maxBytes` is not held: the download stops and gives nothing.
     void download(const QString& path, const QObject* receiver,
                   std::function<void(const std::optional<QByteArray>&)> done,
-                  std::optional<qint64> maxBytes = std::nullopt);
+                  qint64 maxBytes = kMaxDownloadBytes);
 
     // Where a path is sent and the "Host" header it carries, after the local development host rule.
     struct Target {
@@ -76,7 +88,6 @@ private:
     void send(const QByteArray& method, const QString& path, const std::optional<Json>& body, Done done);
     QUrl urlFor(const QString& path) const;
     net::HttpRequest requestFor(const QByteArray& method, const QString& path) const;
-    void watchHead(net::HttpReply* reply, std::chrono::milliseconds limit);
     bool hasToken() const { return _token.has_value(); }
 
     QString _base;

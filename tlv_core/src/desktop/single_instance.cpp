@@ -8,8 +8,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStandardPaths>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 Q_LOGGING_CATEGORY(lcInstance, "tlv.instance")
 
@@ -17,11 +22,15 @@ namespace tlv {
 
 namespace {
 
+// The user's own temporary folder on Windows; the runtime folder elsewhere, only when it is private.
+// Without one there is no channel: the working folder or the shared temporary folder would let
+// another user put a socket or a lock of the same name there first.
 QString defaultFolder() {
 #ifdef Q_OS_WIN
     return QDir::tempPath();
 #else
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return SingleInstance::isPrivateFolder(runtime) ? runtime : QString();
 #endif
 }
 
@@ -31,6 +40,20 @@ SingleInstance::SingleInstance(QString key, QString folder, QObject* parent)
     : QObject(parent),
       _key(std::move(key)),
       _folder(folder.isEmpty() ? defaultFolder() : std::move(folder)) {}
+
+bool SingleInstance::isPrivateFolder(const QString& path) {
+#ifdef Q_OS_WIN
+    // Rights there are access lists, and the folder used is the user's own temporary folder.
+    Q_UNUSED(path);
+    return false;
+#else
+    if (path.isEmpty() || QDir::isRelativePath(path)) return false;
+    const QFileInfo info(path);
+    constexpr auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return info.isDir() && info.ownerId() == ::geteuid() && !(info.permissions() & others);
+#endif
+}
 
 SingleInstance::~SingleInstance() = default;
 
@@ -44,6 +67,10 @@ QString SingleInstance::serverName() const {
 }
 
 bool SingleInstance::claim(const QStringList& arguments, std::chrono::milliseconds limit) {
+    if (_folder.isEmpty()) {
+        qCWarning(lcInstance) << "no private runtime folder; running without the check";
+        return true;
+    }
     QDir().mkpath(_folder);
     // Two starts at once (login and a click) must not both become the running copy: the first to
     // take the lock is it, and holds the lock until it ends.
@@ -87,6 +114,7 @@ bool SingleInstance::handOver(const QStringList& arguments, std::chrono::millise
 
 bool SingleInstance::listen() {
     if (_listener) return true;
+    if (_folder.isEmpty()) return false;
     _listener = net::network().listenLocally(serverName(), kMaxMessageBytes, this);
     if (!_listener) {
         qCWarning(lcInstance) << "cannot listen for later starts; running without the check";

@@ -29,7 +29,8 @@ public:
 
     // `key` names the copy (per user and session); `folder` holds the socket on systems whose local
     // sockets are files, and the lock that orders two starts racing each other. Without a folder:
-    // the user's runtime folder (the temporary folder on Windows).
+    // the user's runtime folder when it is private (the temporary folder on Windows); without
+    // either, every start runs on its own.
     explicit SingleInstance(QString key, QString folder = {}, QObject* parent = nullptr);
     ~SingleInstance() override;
 
@@ -40,6 +41,9 @@ public:
     // The running copy takes later starts' arguments from now on (a start listens once its window
     // is on screen; later starts wait for it meanwhile). False when it cannot listen.
     bool listen();
+
+    // A folder only this user can reach: the user's own, with no rights for anyone else.
+    static bool isPrivateFolder(const QString& path);
 
     // The socket's name as the system sees it.
     QString serverName() const;

@@ -58,6 +58,11 @@ void UpdateBanner::build() {
     _button->setProperty("tlvSize", QStringLiteral("small"));
     connect(_button, &QPushButton::clicked, &_updater, &Updater::install);
     row->addWidget(_button, 0, Qt::AlignVCenter);
+    // A large download on a slow line can be stopped; the offer stays.
+    _cancel = makeButton(QStringLiteral("Cancel"), ButtonKind::text);
+    _cancel->setProperty("tlvSize", QStringLiteral("small"));
+    connect(_cancel, &QPushButton::clicked, &_updater, &Updater::cancel);
+    row->addWidget(_cancel, 0, Qt::AlignVCenter);
     column->addLayout(row);
 
     _bar->setObjectName(QStringLiteral("updateProgress"));
@@ -90,6 +95,7 @@ void UpdateBanner::follow() {
     _main->setText(bannerMainLine(*_updater.availableVersion(), _updater.currentVersion(),
                                   _updater.progress(), _updater.installing()));
     _button->setVisible(!downloading);
+    _cancel->setVisible(downloading && !_updater.installing());
 
     if (!_updater.error().isEmpty()) {
         _second->setTextStyle({TLV::text(12, QFont::DemiBold), colors::error});

@@ -28,6 +28,7 @@ public:
     TextBlock* mainLine() const { return _main; }
     TextBlock* secondLine() const { return _second; }
     QPushButton* updateButton() const { return _button; }
+    QPushButton* cancelButton() const { return _cancel; }
     QProgressBar* progressBar() const { return _bar; }
 
 protected:
@@ -41,6 +42,7 @@ private:
     TextBlock* _main = nullptr;
     TextBlock* _second = nullptr;
     QPushButton* _button = nullptr;
+    QPushButton* _cancel = nullptr;
     QProgressBar* _bar = nullptr;
 };
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -61,14 +62,9 @@ Updater::Updater(Config config, QObject* parent)
     : QObject(parent), _config(std::move(config)), _network(new net::HttpClient(this)) {
     connect(&_timer, &QTimer::timeout, this, &Updater::check);
     connect(&_progressTimer, &QTimer::timeout, this, &Updater::pollProgress);
-    _stall.setSingleShot(true);
-    connect(&_stall, &QTimer::timeout, this, [this] {
-        if (_download) _download->abort();
-    });
 }
 
 Updater::~Updater() {
-    _stall.stop();
     if (_download) _download->abort();
 }
 
@@ -115,12 +111,10 @@ void Updater::start() {
 
 void Updater::check() {
     const qint64 now = _config.nowMs ? _config.nowMs() : QDateTime::currentMSecsSinceEpoch();
-    net::HttpReply* reply = _network->get(
-        QUrl(_config.base + QStringLiteral("/latest.json?t=") + QString::number(now)), kFollowRedirects);
-    auto* limit = new QTimer(reply);
-    limit->setSingleShot(true);
-    connect(limit, &QTimer::timeout, reply, &net::HttpReply::abort);
-    limit->start(_config.manifestLimit);
+    const auto limit = _config.manifestLimit;
+    net::HttpReply* reply =
+        _network->get(QUrl(_config.base + QStringLiteral("/latest.json?t=") + QString::number(now)),
+                      {kMaxManifestBytes, limit, limit, limit}, kFollowRedirects);
     connect(reply, &net::HttpReply::finished, this, [this, reply] {
         reply->deleteLater();
         if (reply->succeeded() && reply->status() == 200) {
@@ -162,13 +156,12 @@ void Updater::install() {
 
     const QString url = _config.base + u'/' + QString::fromUtf8(QUrl::toPercentEncoding(*_installerFile));
     _announcedLength.reset();
-    net::HttpReply* reply = _network->get(QUrl(url), kFollowRedirects);
-    _download = reply;
-
     // First the head, then every piece of the body must come within the limits.
-    _stall.start(_config.downloadHeadLimit);
+    const net::HttpBounds bounds{_config.maxInstallerBytes, _config.downloadHeadLimit, _config.stallLimit,
+                                 _config.downloadDeadline};
+    net::HttpReply* reply = _network->get(QUrl(url), bounds, kFollowRedirects);
+    _download = reply;
     connect(reply, &net::HttpReply::headReceived, this, [this, reply] {
-        _stall.start(_config.stallLimit);
         if (reply->status() != 200) return reply->abort();
         bool known = false;
         const qint64 length = reply->header("Content-Length").toLongLong(&known);
@@ -176,7 +169,6 @@ void Updater::install() {
         _progressTimer.start(_config.progressPoll);
     });
     connect(reply, &net::HttpReply::readyRead, this, [this, reply] {
-        _stall.start(_config.stallLimit);
         const QByteArray chunk = reply->readAll();
         if (_target.write(chunk) != chunk.size()) reply->abort();
     });
@@ -194,7 +186,7 @@ void Updater::pollProgress() {
 void Updater::finishDownload(net::HttpReply* reply) {
     reply->deleteLater();
     _progressTimer.stop();
-    _stall.stop();
+    if (std::exchange(_cancelling, false)) return backToTheOffer({});
     if (!reply->succeeded() || reply->status() != 200) return fail();
     const QByteArray rest = reply->readAll();
     if (_target.write(rest) != rest.size()) return fail();
@@ -219,9 +211,18 @@ void Updater::finishDownload(net::HttpReply* reply) {
     });
 }
 
+void Updater::cancel() {
+    if (!_download || _installing) return;
+    _cancelling = true;
+    _download->abort();
+}
+
 void Updater::fail() {
+    backToTheOffer(kFailedText);
+}
+
+void Updater::backToTheOffer(const QString& error) {
     _progressTimer.stop();
-    _stall.stop();
     _hold.reset();
     if (_target.isOpen()) _target.close();
     // Nothing half-downloaded or unverified stays behind to be started by anyone.
@@ -229,7 +230,7 @@ void Updater::fail() {
     removeDownloadFolder();
     _progress.reset();
     _installing = false;
-    _error = kFailedText;
+    _error = error;
     Q_EMIT changed();
 }
 

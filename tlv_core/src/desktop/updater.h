@@ -32,8 +32,13 @@ public:
     static constexpr std::chrono::milliseconds kCheckEvery{std::chrono::hours(4)};
     static constexpr std::chrono::milliseconds kManifestLimit{20'000};
     static constexpr std::chrono::milliseconds kDownloadHeadLimit{30'000};
-    // A download that receives nothing for this long has failed.
+    // A download that receives nothing for this long has failed, as has one that is not in by the
+    // deadline (a line that sends a byte now and then would otherwise hold it for ever).
     static constexpr std::chrono::milliseconds kStallLimit{30'000};
+    static constexpr std::chrono::milliseconds kDownloadDeadline{std::chrono::minutes(30)};
+    // A manifest is a few hundred bytes; an installer some tens of megabytes.
+    static constexpr qint64 kMaxManifestBytes = 64 * 1024;
+    static constexpr qint64 kMaxInstallerBytes = 512LL * 1024 * 1024;
     static constexpr std::chrono::milliseconds kProgressPoll{300};
     static constexpr std::chrono::milliseconds kExitDelay{2'000};
     static const QString kFailedText;
@@ -50,6 +55,8 @@ public:
         std::chrono::milliseconds manifestLimit = kManifestLimit;
         std::chrono::milliseconds downloadHeadLimit = kDownloadHeadLimit;
         std::chrono::milliseconds stallLimit = kStallLimit;
+        std::chrono::milliseconds downloadDeadline = kDownloadDeadline;
+        qint64 maxInstallerBytes = kMaxInstallerBytes;
         std::chrono::milliseconds progressPoll = kProgressPoll;
         std::chrono::milliseconds exitDelay = kExitDelay;
     };
@@ -64,6 +71,9 @@ public:
     void start();
     void check();
     void install();
+    // Stops a download under way and returns to the offer, without an error; nothing once the
+    // installer is being started.
+    void cancel();
 
     // True when version `a` is newer than `b` (first three numbers; a "+" build part is ignored).
     static bool newer(const QString& a, const QString& b);
@@ -90,6 +100,8 @@ private:
     void finishDownload(net::HttpReply* reply);
     void pollProgress();
     void fail();
+    // Back to the offer, with `error` on the banner (empty: none), leaving nothing behind.
+    void backToTheOffer(const QString& error);
     void removeDownloadFolder();
 
     Config _config;
@@ -102,10 +114,10 @@ private:
     std::optional<double> _progress;
     QString _error;
     bool _installing = false;
+    bool _cancelling = false;
     QTimer _timer;
     QTimer _progressTimer;
     QPointer<net::HttpReply> _download;
-    QTimer _stall;
     QString _folder;  // made for one download, readable by this user only
     QFile _target;
     std::unique_ptr<FileHold> _hold;

@@ -11,10 +11,11 @@ HttpReply* HttpClient::send(const HttpRequest& request) {
     return _pool->send(request);
 }
 
-HttpReply* HttpClient::get(const QUrl& url, bool followRedirects) {
+HttpReply* HttpClient::get(const QUrl& url, const HttpBounds& bounds, bool followRedirects) {
     HttpRequest request;
     request.url = url;
     request.followRedirects = followRedirects;
+    request.bounds = bounds;
     return send(request);
 }
 

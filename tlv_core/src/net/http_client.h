@@ -15,7 +15,7 @@ public:
     explicit HttpClient(QObject* parent = nullptr);
 
     HttpReply* send(const HttpRequest& request);
-    HttpReply* get(const QUrl& url, bool followRedirects = false);
+    HttpReply* get(const QUrl& url, const HttpBounds& bounds, bool followRedirects = false);
 
 private:
     HttpPool* _pool = nullptr;

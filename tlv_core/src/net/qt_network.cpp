@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 namespace tlv::net {
 namespace {
@@ -19,28 +20,72 @@ bool isTransportError(QNetworkReply::NetworkError error) {
 // How long a listener waits to learn whether a name it found taken is still in use.
 constexpr std::chrono::milliseconds kProbeLimit{500};
 
+// An exchange held to its request's bounds. The byte cap counts what has arrived, read or not, at
+// every piece (Qt reports progress at most every 100 ms, and may report the last piece only as the
+// exchange ends); a bound passed marks the exchange cut off, whatever Qt says of it afterwards.
 class QtHttpReply : public HttpReply {
 public:
-    QtHttpReply(QNetworkReply* reply, QObject* parent) : HttpReply(parent), _reply(reply) {
+    QtHttpReply(QNetworkReply* reply, const HttpBounds& bounds, QObject* parent)
+        : HttpReply(parent),
+          _reply(reply),
+          _bounds(bounds),
+          _quiet(new QTimer(this)),
+          _deadline(new QTimer(this)) {
         reply->setParent(this);
-        connect(reply, &QNetworkReply::metaDataChanged, this, &HttpReply::headReceived);
+        _quiet->setSingleShot(true);
+        _deadline->setSingleShot(true);
+        connect(_quiet, &QTimer::timeout, this, &QtHttpReply::cutOff);
+        connect(_deadline, &QTimer::timeout, this, &QtHttpReply::cutOff);
+        // The bounds are checked before anyone else hears of a piece.
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+            bool known = false;
+            const qint64 announced = _reply->rawHeader("Content-Length").toLongLong(&known);
+            if (known && announced > _bounds.maxBodyBytes) return cutOff();
+            _quiet->start(_bounds.silence);
+            emit headReceived();
+        });
+        connect(reply, &QNetworkReply::readyRead, this, [this] {
+            if (_taken + _reply->bytesAvailable() > _bounds.maxBodyBytes) return cutOff();
+            _quiet->start(_bounds.silence);
+            emit readyRead();
+        });
         connect(reply, &QNetworkReply::downloadProgress, this, &HttpReply::progress);
-        connect(reply, &QNetworkReply::readyRead, this, &HttpReply::readyRead);
-        connect(reply, &QNetworkReply::finished, this, &HttpReply::finished);
+        connect(reply, &QNetworkReply::finished, this, [this] {
+            _quiet->stop();
+            _deadline->stop();
+            emit finished();
+        });
+        _quiet->start(_bounds.head);
+        _deadline->start(_bounds.deadline);
     }
 
     std::optional<int> status() const override {
         const QVariant status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!status.isValid() || isTransportError(_reply->error())) return std::nullopt;
+        if (_cut || !status.isValid() || isTransportError(_reply->error())) return std::nullopt;
         return status.toInt();
     }
-    bool succeeded() const override { return _reply->error() == QNetworkReply::NoError; }
+    bool succeeded() const override { return !_cut && _reply->error() == QNetworkReply::NoError; }
     QByteArray header(const QByteArray& name) const override { return _reply->rawHeader(name); }
-    QByteArray readAll() override { return _reply->readAll(); }
+    QByteArray readAll() override {
+        if (_cut) return {};
+        QByteArray bytes = _reply->readAll();
+        _taken += bytes.size();
+        return bytes;
+    }
     void abort() override { _reply->abort(); }
 
 private:
+    void cutOff() {
+        _cut = true;
+        _reply->abort();
+    }
+
     QNetworkReply* _reply;
+    HttpBounds _bounds;
+    QTimer* _quiet;  // first the head limit, then the silence limit
+    QTimer* _deadline;
+    qint64 _taken = 0;
+    bool _cut = false;
 };
 
 class QtHttpPool : public HttpPool {
@@ -65,7 +110,7 @@ public:
             reply = _manager->deleteResource(sent);
         else
             reply = _manager->sendCustomRequest(sent, request.method, request.body);
-        return new QtHttpReply(reply, this);
+        return new QtHttpReply(reply, request.bounds, this);
     }
 
 private:
@@ -102,7 +147,19 @@ public:
 
 private:
     void receive(QLocalSocket* socket) {
+        if (*_clients >= kMaxClients) {
+            socket->abort();
+            socket->deleteLater();
+            return;
+        }
+        // Counted apart from the listener: its sockets may outlive its own destructor's body.
+        ++*_clients;
+        connect(socket, &QObject::destroyed, [clients = _clients] { --*clients; });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        QTimer::singleShot(kLineLimit, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
         auto read = [this, socket] {
             if (!socket->canReadLine()) {
                 if (socket->bytesAvailable() > _maxLineBytes) socket->abort();
@@ -119,6 +176,7 @@ private:
 
     QLocalServer* _server;
     qsizetype _maxLineBytes;
+    std::shared_ptr<int> _clients = std::make_shared<int>(0);
 };
 
 class QtNetwork : public Network {

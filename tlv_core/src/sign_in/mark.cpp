@@ -40,17 +40,20 @@ Mark::Mark(const std::optional<Academy>& academy, QWidget* parent)
 
     // The crescent stands in while the logo loads and stays when it cannot be loaded.
     auto* loader = new Api(academy->origin, std::nullopt, this);
-    loader->download(logoUrl(*academy), this, [this, loader](const std::optional<QByteArray>& bytes) {
-        loader->deleteLater();
-        QImage image;
-        if (!bytes || !image.loadFromData(*bytes)) return;
-        const qreal ratio = devicePixelRatioF();
-        _logo = QPixmap::fromImage(image.scaled(QSize(width(), height()) * ratio,
-                                                Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
-        _logo.setDevicePixelRatio(ratio);
-        _crescent->hide();
-        update();
-    });
+    loader->download(
+        logoUrl(*academy), this,
+        [this, loader](const std::optional<QByteArray>& bytes) {
+            loader->deleteLater();
+            QImage image;
+            if (!bytes || !image.loadFromData(*bytes)) return;
+            const qreal ratio = devicePixelRatioF();
+            _logo = QPixmap::fromImage(image.scaled(
+                QSize(width(), height()) * ratio, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+            _logo.setDevicePixelRatio(ratio);
+            _crescent->hide();
+            update();
+        },
+        kMaxLogoBytes);
 }
 
 void Mark::paintEvent(QPaintEvent*) {

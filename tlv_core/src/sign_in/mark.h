@@ -26,6 +26,9 @@ class Mark : public QWidget {
     Q_OBJECT
 
 public:
+    // A logo is some kilobytes; a larger answer is no logo.
+    static constexpr qint64 kMaxLogoBytes = 1024 * 1024;
+
     explicit Mark(const std::optional<Academy>& academy, QWidget* parent = nullptr);
     bool showsLogo() const { return !_logo.isNull(); }
 

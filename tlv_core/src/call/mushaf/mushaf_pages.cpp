@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcMushaf, "tlv.mushaf")
@@ -31,8 +30,6 @@ int keyPart(const QString& key, int index) {
     return ok && number > 0 ? number : 0;
 }
 
-// A page's answer is some tens of kilobytes; anything far larger is not a page.
-constexpr qint64 kMaxPageBytes = 4 * 1024 * 1024;
 // The most verses asked for per page; no page of the Mushaf holds as many.
 constexpr int kMostVerses = 50;
 // The version of what is kept on disk; a file of any other is fetched again.
@@ -170,19 +167,13 @@ void MushafPages::loadPage(int page, const QObject* receiver, Done done) {
     }
 
     ++_requests;
+    // The limit is mostly on silence: a slow line that keeps sending still gets its page, a dead
+    // one gives up.
+    const net::HttpBounds bounds{kMaxPageBytes, _config.silenceLimit, _config.silenceLimit, _config.deadline};
     net::HttpReply* reply = _network->get(
         QUrl(_config.origin + QStringLiteral("/api/v4/verses/by_page/%1").arg(page) +
-             QStringLiteral("?fields=text_uthmani,text_indopak&per_page=%1&words=false").arg(kMostVerses)));
-    // The limit is on silence, not on the whole answer: a slow line that keeps sending still gets
-    // its page, a dead one gives up.
-    auto* limit = new QTimer(reply);
-    limit->setSingleShot(true);
-    connect(limit, &QTimer::timeout, reply, &net::HttpReply::abort);
-    connect(reply, &net::HttpReply::progress, reply, [reply, limit](qint64 received, qint64) {
-        if (received > kMaxPageBytes) return reply->abort();
-        limit->start();
-    });
-    limit->start(_config.silenceLimit);
+             QStringLiteral("?fields=text_uthmani,text_indopak&per_page=%1&words=false").arg(kMostVerses)),
+        bounds);
     connect(reply, &net::HttpReply::finished, this, [this, reply, page, finished] {
         reply->deleteLater();
         if (!reply->succeeded() || reply->status() != 200) return finished(std::nullopt);

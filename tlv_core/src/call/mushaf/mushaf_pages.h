@@ -42,13 +42,18 @@ class MushafPages : public QObject {
 
 public:
     static constexpr int kPages = 604;
-    // How long the service may stay silent before a page counts as failed.
+    // How long the service may stay silent before a page counts as failed, and how long a page may
+    // take in all: a line that sends a byte now and then must not hold the page for ever.
     static constexpr std::chrono::milliseconds kSilenceLimit{30'000};
+    static constexpr std::chrono::milliseconds kDeadline{90'000};
+    // A page's answer is some tens of kilobytes; anything far larger is not a page.
+    static constexpr qint64 kMaxPageBytes = 4 * 1024 * 1024;
 
     struct Config {
         QString origin;       // the Quran text service
         QString cacheFolder;  // where pages are kept between runs; empty keeps none
         std::chrono::milliseconds silenceLimit = kSilenceLimit;
+        std::chrono::milliseconds deadline = kDeadline;
     };
 
     explicit MushafPages(Config config, QObject* parent = nullptr);

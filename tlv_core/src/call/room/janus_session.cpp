@@ -23,6 +23,8 @@ JanusSession::JanusSession(const QUrl& url, const QString& token, QObject* paren
       _token(token),
       _socket(new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this)),
       _keepAlive(new QTimer(this)) {
+    _socket->setMaxAllowedIncomingMessageSize(quint64(kMaxMessageBytes));
+    _socket->setMaxAllowedIncomingFrameSize(quint64(kMaxMessageBytes));
     _keepAlive->setInterval(kKeepAliveEvery);
     connect(_keepAlive, &QTimer::timeout, this, [this] {
         send({{"janus", "keepalive"}}, this, [](const JanusReply&) {});

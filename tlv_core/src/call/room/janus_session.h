@@ -35,6 +35,9 @@ class JanusSession : public QObject {
 public:
     static constexpr std::chrono::seconds kKeepAliveEvery{25};  // Janus drops sessions quiet for 60 s
     static constexpr std::chrono::seconds kAnswerLimit{10};
+    // The largest message taken from the server (its answers and events are some kilobytes); a
+    // larger one closes the connection.
+    static constexpr qint64 kMaxMessageBytes = 1024 * 1024;
     static constexpr const char* kVideoRoom = "janus.plugin.videoroom";
 
     using Done = std::function<void(const JanusReply&)>;
