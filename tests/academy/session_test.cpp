@@ -399,7 +399,7 @@ TEST_F(SessionFlow, SignedOutEventDeletesTheStoredToken) {
 TEST_F(SessionFlow, SignOutEndsTheServerSessionAndKeepsTheAcademy) {
     signedInAsAmina();
     ASSERT_TRUE(test::awaitDone([&](QObject* r, auto done) { session->signOut(r, done); }));
-    EXPECT_EQ(server.activeSessions(kAmina), 0);
+    EXPECT_TRUE(test::waitFor([&] { return server.activeSessions(kAmina) == 0; }));
     EXPECT_EQ(session->me(), std::nullopt);
     EXPECT_EQ(session->name(), QString());
     EXPECT_TRUE(session->academy().has_value());
@@ -417,41 +417,45 @@ TEST_F(SessionFlow, SignOutWorksWhenTheAcademyIsUnreachable) {
 TEST_F(SessionFlow, ForgetAcademyWhileSignedIn) {
     signedInAsAmina();
     ASSERT_TRUE(test::awaitDone([&](QObject* r, auto done) { session->forgetAcademy(r, done); }));
-    EXPECT_EQ(server.activeSessions(kAmina), 0);
+    EXPECT_TRUE(test::waitFor([&] { return server.activeSessions(kAmina) == 0; }));
     EXPECT_FALSE(session->academy().has_value());
     EXPECT_EQ(session->me(), std::nullopt);
     EXPECT_EQ(preferences.entries.count(QStringLiteral("tlv_academy")), 0u);
     ASSERT_TRUE(test::waitFor([&] { return secrets.entries.empty(); }));
 }
 
-// Another answer signs the teacher out while the sign-out (or the change of academy) is on its way:
-// what the teacher asked for still happens.
-TEST_F(SessionFlow, SignOutFinishesWhenAnotherAnswerSignsOutMeanwhile) {
+// Signing out and changing the academy happen here at once, however slowly the academy answers: the
+// token is gone before the server hears of it, and the server still does.
+class LeavingASlowAcademy : public SessionFlow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LeavingASlowAcademy, TakesEffectAtOnce) {
+    const bool changeAcademy = GetParam();
     signedInAsAmina();
+    server.setSlowAccounts(1500ms);
     bool finished = false;
     QObject receiver;
-    session->signOut(&receiver, [&finished] { finished = true; });
-    emit session->api()->signedOut();
-    ASSERT_TRUE(test::waitFor([&] { return finished; }));
+    if (changeAcademy)
+        session->forgetAcademy(&receiver, [&finished] { finished = true; });
+    else
+        session->signOut(&receiver, [&finished] { finished = true; });
+    test::settle();
+    EXPECT_TRUE(finished);
     EXPECT_EQ(session->me(), std::nullopt);
-    EXPECT_EQ(server.activeSessions(kAmina), 0);
-}
-
-TEST_F(SessionFlow, ChangeOfAcademyFinishesWhenAnotherAnswerSignsOutMeanwhile) {
-    signedInAsAmina();
-    bool finished = false;
-    QObject receiver;
-    session->forgetAcademy(&receiver, [&finished] { finished = true; });
-    emit session->api()->signedOut();
-    ASSERT_TRUE(test::waitFor([&] { return finished; }));
-    EXPECT_FALSE(session->academy().has_value());
-    EXPECT_EQ(preferences.entries.count(QStringLiteral("tlv_academy")), 0u);
-
-    // The next start does not bring the academy back.
+    EXPECT_EQ(session->api(), nullptr);
+    EXPECT_TRUE(secrets.entries.empty());
+    EXPECT_EQ(session->academy().has_value(), !changeAcademy);
+    EXPECT_EQ(preferences.entries.count(QStringLiteral("tlv_academy")), changeAcademy ? 0u : 1u);
+    EXPECT_TRUE(test::waitFor([&] { return server.activeSessions(kAmina) == 0; }));
+    server.setSlowAccounts(0ms);
+    // The next start signs nobody in, and brings back only the academy that was kept.
     auto next = makeSession();
     restore(*next);
-    EXPECT_FALSE(next->academy().has_value());
+    EXPECT_EQ(next->me(), std::nullopt);
+    EXPECT_EQ(next->academy().has_value(), !changeAcademy);
 }
+
+INSTANTIATE_TEST_SUITE_P(SessionFlow, LeavingASlowAcademy, ::testing::Bool(),
+                         [](const auto& tested) { return tested.param ? "ChangeOfAcademy" : "SignOut"; });
 
 // A valid session of another role on a teacher's page is forbidden, not signed out.
 TEST_F(SessionFlow, AForbiddenPageIsNotASignOut) {

@@ -253,15 +253,13 @@ void Session::signOut(const QObject* receiver, std::function<void()> done) {
         clear();
         return finished();
     }
-    // The answer is ignored: the local sign-out happens even when the server can't be reached. The
-    // request goes through an Api of its own, so that the sign-out still finishes when `_api` is
-    // dropped meanwhile (another answer may sign the teacher out while this one is on its way).
+    // Signed out here at once; the server is told on the side through an Api of its own, and its
+    // answer is ignored. Waiting for it would leave the token stored for as long as a slow or
+    // unreachable server takes.
     Api* farewell = shortLivedApi(_api->base(), _api->token());
-    farewell->del(kSessionPath, this, [this, farewell, finished](const ApiResult&) {
-        farewell->deleteLater();
-        clear();
-        finished();
-    });
+    farewell->del(kSessionPath, farewell, [farewell](const ApiResult&) { farewell->deleteLater(); });
+    clear();
+    finished();
 }
 
 void Session::useApi(const QString& token) {
