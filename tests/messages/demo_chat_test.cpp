@@ -1,4 +1,5 @@
 // The Messages page against the demo academy, as a teacher uses it.
+#include "contact_tiles.h"
 #include "demo_odd_data.h"
 #include "fake_clock.h"
 #include "messages/bubble.h"
@@ -22,12 +23,6 @@ namespace tlv::messages {
 namespace {
 
 using tlv::test::waitFor;
-
-ContactTile* tileNamed(const MessagesPage& page, const QString& name) {
-    for (ContactTile* tile : page.tiles())
-        if (tile->fields().name == name) return tile;
-    return nullptr;
-}
 
 long long unreadOn(const MessagesPage& page, const QString& name) {
     const ContactTile* tile = tileNamed(page, name);

@@ -1,15 +1,12 @@
 #include "messages/message_rules.h"
 
+#include "json_literal.h"
 #include "qt_printers.h"
 
 #include <gtest/gtest.h>
 
 namespace tlv::messages {
 namespace {
-
-Json j(const char* text) {
-    return Json::parse(text);
-}
 
 TEST(MessageRules, OfficeTitleAndLine) {
     const struct {

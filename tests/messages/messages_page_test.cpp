@@ -1,6 +1,8 @@
 #include "messages/messages_page.h"
 
 #include "chat_academy.h"
+#include "contact_tiles.h"
+#include "json_literal.h"
 #include "messages/bubble.h"
 #include "messages/contact_tile.h"
 #include "messages/thread.h"
@@ -20,10 +22,6 @@ namespace {
 
 using tlv::test::waitFor;
 
-Json j(const char* text) {
-    return Json::parse(text);
-}
-
 // Each tile as "name | second line | unread | online | selected".
 QStringList tileTexts(const MessagesPage& page) {
     QStringList out;
@@ -33,12 +31,6 @@ QStringList tileTexts(const MessagesPage& page) {
                    (f.selected ? " | selected" : "");
     }
     return out;
-}
-
-ContactTile* tileNamed(const MessagesPage& page, const QString& name) {
-    for (ContactTile* tile : page.tiles())
-        if (tile->fields().name == name) return tile;
-    return nullptr;
 }
 
 const Json kPeople = j(R"([

@@ -1,5 +1,6 @@
 #include "pages/calls_page.h"
 
+#include "json_literal.h"
 #include "pages/api_view.h"
 #include "qt_printers.h"
 #include "signed_in.h"
@@ -12,10 +13,6 @@
 
 namespace tlv::tutor {
 namespace {
-
-Json j(const char* text) {
-    return Json::parse(text);
-}
 
 TEST(CallsPage, TimeAndLength) {
     // Without an offset the time is local already, so this holds in every time zone.

@@ -1,6 +1,7 @@
 #include "office_pages/class_rules_page.h"
 
 #include "http_server.h"
+#include "json_literal.h"
 #include "platform/platform_services.h"
 #include "qt_printers.h"
 #include "recorders.h"
@@ -19,10 +20,6 @@
 
 namespace tlv::tutor {
 namespace {
-
-Json j(const char* text) {
-    return Json::parse(text);
-}
 
 TEST(ClassRulesPage, SavedNameStaysInTheFolder) {
     const struct {

@@ -1,5 +1,6 @@
 #include "office_pages/complaints_page.h"
 
+#include "json_literal.h"
 #include "qt_printers.h"
 #include "signed_in.h"
 #include "wait.h"
@@ -14,10 +15,6 @@
 
 namespace tlv::tutor {
 namespace {
-
-Json j(const char* text) {
-    return Json::parse(text);
-}
 
 QStringList labelTexts(QWidget& widget, const char* name) {
     QStringList texts;

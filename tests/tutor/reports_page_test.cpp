@@ -1,5 +1,6 @@
 #include "pages/reports_page.h"
 
+#include "json_literal.h"
 #include "platform/platform_services.h"
 #include "qt_printers.h"
 #include "recorders.h"
@@ -16,10 +17,6 @@
 
 namespace tlv::tutor {
 namespace {
-
-Json j(const char* text) {
-    return Json::parse(text);
-}
 
 QString panelTitle(QWidget& widget) {
     auto* title = widget.findChild<TextBlock*>(QStringLiteral("panelTitle"));

@@ -1,6 +1,7 @@
 #include "office_pages/requests_page.h"
 
 #include "http_server.h"
+#include "json_literal.h"
 #include "office_pages/new_request_sheet.h"
 #include "office_pages/request_list.h"
 #include "qt_printers.h"
@@ -20,10 +21,6 @@
 
 namespace tlv::tutor {
 namespace {
-
-Json j(const char* text) {
-    return Json::parse(text);
-}
 
 QStringList titles(const QList<const Json*>& requests) {
     QStringList out;

@@ -1,3 +1,4 @@
+#include "json_literal.h"
 #include "office_pages/office_rules.h"
 #include "pages/record_rules.h"
 #include "qt_printers.h"
@@ -6,10 +7,6 @@
 
 namespace tlv::tutor {
 namespace {
-
-Json j(const char* text) {
-    return Json::parse(text);
-}
 
 TEST(RecordRules, Seen) {
     const QDateTime now = QDateTime::fromString(QStringLiteral("2025-03-10T12:00:00Z"), Qt::ISODate);
@@ -90,8 +87,8 @@ TEST(OfficeRules, ToneAndDay) {
     } tones[] = {
         {R"("resolved")", Tone::green}, {R"("done")", Tone::green},    {R"("declined")", Tone::red},
         {R"("review")", Tone::amber},   {R"("new")", Tone::amber},     {R"("to_write")", Tone::blue},
-        {"null", Tone::blue},           {R"("Approved")", Tone::blue},  {R"("pending")", Tone::amber},
-        {R"("open")", Tone::amber},     {R"("paid")", Tone::green},     {R"("rejected")", Tone::red},
+        {"null", Tone::blue},           {R"("Approved")", Tone::blue}, {R"("pending")", Tone::amber},
+        {R"("open")", Tone::amber},     {R"("paid")", Tone::green},    {R"("rejected")", Tone::red},
     };
     for (const auto& c : tones) EXPECT_EQ(office::_tone(j(c.status)), c.tone) << c.status;
     // "review" is amber here and blue among the record pages.

@@ -1,6 +1,7 @@
 #include "pages/salary_page.h"
 
 #include "http_server.h"
+#include "json_literal.h"
 #include "pages/api_view.h"
 #include "qt_printers.h"
 #include "signed_in.h"
@@ -17,10 +18,6 @@
 
 namespace tlv::tutor {
 namespace {
-
-Json j(const char* text) {
-    return Json::parse(text);
-}
 
 QString labelText(QWidget& widget, const char* name) {
     auto* label = widget.findChild<TextBlock*>(QString::fromLatin1(name));

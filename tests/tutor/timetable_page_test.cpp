@@ -1,5 +1,6 @@
 #include "pages/timetable_page.h"
 
+#include "json_literal.h"
 #include "qt_printers.h"
 #include "signed_in.h"
 #include "wait.h"
@@ -10,10 +11,6 @@
 
 namespace tlv::tutor {
 namespace {
-
-Json j(const char* text) {
-    return Json::parse(text);
-}
 
 QStringList tagLabels(QWidget& widget) {
     QStringList labels;

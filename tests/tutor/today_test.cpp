@@ -3,6 +3,7 @@
 #include "demo_academy.h"
 #include "fake_clock.h"
 #include "http_server.h"
+#include "json_literal.h"
 #include "recorders.h"
 #include "shell/app_shell.h"
 #include "shell/sidebar.h"
@@ -32,10 +33,6 @@ using namespace std::chrono_literals;
 
 namespace tlv::tutor {
 namespace {
-
-Json j(const std::string& text) {
-    return Json::parse(text);
-}
 
 // 15:00 on the screen: the tests run in test::InTimeZone's zone, five hours behind UTC.
 const QDateTime kNow(QDate(2026, 12, 16), QTime(20, 0), Qt::UTC);

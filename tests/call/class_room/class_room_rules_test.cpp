@@ -1,6 +1,7 @@
 #include "call/class_room/class_room_rules.h"
 
 #include "call/class_room/class_clock.h"
+#include "json_literal.h"
 
 #include <limits>
 
@@ -11,10 +12,6 @@ namespace {
 
 constexpr long long kMost = std::numeric_limits<long long>::max();
 constexpr long long kLeast = std::numeric_limits<long long>::min();
-
-Json j(const char* text) {
-    return Json::parse(text);
-}
 
 TEST(ClassRoomRules, Clock) {
     const struct {

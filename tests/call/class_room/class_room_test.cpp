@@ -11,6 +11,7 @@
 #include "demo_quran.h"
 #include "fake_clock.h"
 #include "http_server.h"
+#include "json_literal.h"
 #include "platform/platform_services.h"
 #include "scripted_room.h"
 #include "shell/app_shell.h"
@@ -41,10 +42,6 @@ using namespace std::chrono_literals;
 
 namespace tlv::call {
 namespace {
-
-Json j(const char* text) {
-    return Json::parse(text);
-}
 
 Json callRecord(const std::string& status, long long elapsed = 0) {
     Json record = j(R"({"id":9,"rings":1,"minutes":30,"student":{"id":4,"name":"Yusuf Ali","course":"Hifz"},

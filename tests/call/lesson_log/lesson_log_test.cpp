@@ -4,6 +4,7 @@
 #include "call/lesson_log/ayah_picker.h"
 #include "call/lesson_log/lesson_rules.h"
 #include "http_server.h"
+#include "json_literal.h"
 #include "signed_in.h"
 #include "wait.h"
 #include "widgets/dropdown.h"
@@ -23,10 +24,6 @@ using namespace std::chrono_literals;
 
 namespace tlv::call {
 namespace {
-
-Json j(const char* text) {
-    return Json::parse(text);
-}
 
 // Three surahs, as the options list them.
 const Json kSurahs = j(R"([{"n":1,"name":"Al-Fatiha","ayahs":7},{"n":2,"name":"Al-Baqarah","ayahs":286},

@@ -9,9 +9,9 @@ namespace tlv::call {
 namespace {
 
 constexpr int kHeight = 40;
-constexpr int kPadding = 16;
+constexpr int kControlPadding = 16;
 constexpr int kGlyph = 16;
-constexpr int kGap = 8;
+constexpr int kControlGap = 8;
 
 QFont labelFont() {
     return TLV::text(13, QFont::Bold);
@@ -36,7 +36,8 @@ void StageControl::set(bool active, Icon icon, const QString& label) {
 }
 
 QSize StageControl::sizeHint() const {
-    return {2 * kPadding + kGlyph + kGap + QFontMetrics(labelFont()).horizontalAdvance(text()), kHeight};
+    return {2 * kControlPadding + kGlyph + kControlGap + QFontMetrics(labelFont()).horizontalAdvance(text()),
+            kHeight};
 }
 
 void StageControl::paintEvent(QPaintEvent*) {
@@ -50,12 +51,12 @@ void StageControl::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(box, radius, radius);
 
     const int textWidth = QFontMetrics(labelFont()).horizontalAdvance(text());
-    const int left = (width() - (kGlyph + kGap + textWidth)) / 2;
+    const int left = (width() - (kGlyph + kControlGap + textWidth)) / 2;
     painter.setPen(ink);
     painter.setFont(iconFont(kGlyph));
     painter.drawText(QRect(left, 0, kGlyph, height()), Qt::AlignCenter, iconGlyph(_icon));
     painter.setFont(labelFont());
-    painter.drawText(QRect(left + kGlyph + kGap, 0, textWidth + 1, height()),
+    painter.drawText(QRect(left + kGlyph + kControlGap, 0, textWidth + 1, height()),
                      Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
