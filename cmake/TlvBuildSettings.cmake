@@ -6,6 +6,8 @@ set(TLV_UPDATE_BASE "https://downloads.tilavo.example/media/downloads" CACHE STR
     "Base URL of the update manifest and installers (no trailing slash)")
 set(TLV_INSTALLER_PUBLISHER "Tilavo Example Publisher" CACHE STRING
     "Subject name that a downloaded installer's signature must carry")
+set(TLV_INSTALLER_ISSUER "Tilavo Example Code Signing CA" CACHE STRING
+    "Name of the authority that issued the installer signer's certificate")
 set(TLV_BUILD_NUMBER "3" CACHE STRING "Build number appended to the version after '+'")
 # Development builds (tests, demo, tour) may point all four hosts at a running demo academy through
 # the TLV_DEMO_ACADEMY environment variable; shipping builds leave this off and ignore it.

@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     tlv::DesktopUrlLauncher urls;
 #ifdef _WIN32
     tlv::RegistryStartAtLogin startAtLogin(appName, QApplication::applicationFilePath());
-    tlv::WinInstallerTrust installerTrust(tlv::buildSettings().installerPublisher);
+    tlv::WinInstallerTrust installerTrust(tlv::buildSettings().installerPublisher,
+                                          tlv::buildSettings().installerIssuer);
     tlv::Notifier* notifier = nullptr;  // the tray icon's messages
     tlv::WinDownloadMarker downloadMarker;
     tlv::DownloadMarker* marker = &downloadMarker;

@@ -300,6 +300,15 @@ TEST_F(UpdaterInstall, TheInstallerIsHeldFromTheCheckUntilItHasStarted) {
     EXPECT_EQ(events, QStringList({"held", "checked", "started", "released"}));
 }
 
+TEST_F(UpdaterInstall, NothingIsDownloadedToAFolderOthersCouldReach) {
+    trust.canKeepPrivate = false;
+    updater->install();
+    ASSERT_TRUE(test::waitFor([&] { return !updater->progress().has_value(); }));
+    EXPECT_EQ(updater->error(), Updater::kFailedText);
+    EXPECT_EQ(server.requestsTo("/media/downloads/" + demo::DemoAcademy::kInstallerName), 0);
+    EXPECT_TRUE(nothingLeft());
+}
+
 TEST_F(UpdaterInstall, AFileThatCannotBeHeldIsNotStarted) {
     trust.canHold = false;
     updater->install();

@@ -59,8 +59,12 @@ public:
         if (onHold) onHold();
         return std::make_unique<Hold>(onRelease);
     }
+    bool keepPrivate(const QString& folder) override {
+        return canKeepPrivate && InstallerTrust::keepPrivate(folder);
+    }
     bool verdict;
     bool canHold = true;
+    bool canKeepPrivate = true;
     QStringList checked;
     std::function<void(const QString&)> onCheck;
     std::function<void()> onHold;

@@ -2,8 +2,13 @@
 
 #include "test_files.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
+// clang-format off
 #include <windows.h>
+#include <aclapi.h>
+// clang-format on
 
 namespace {
 
@@ -54,6 +59,58 @@ TEST(DownloadedFiles, AMissingFileCannotBeHeld) {
     EXPECT_EQ(holdAgainstChanges(missingTempPath(L"missing-setup.exe")), nullptr);
     EXPECT_EQ(holdAgainstChanges(L""), nullptr);
     releaseHold(nullptr);
+}
+
+// The user this process runs as.
+std::vector<BYTE> currentUser() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<BYTE> buffer(size);
+    if (!GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) buffer.clear();
+    CloseHandle(token);
+    return buffer;
+}
+
+// Wine takes a folder's access list but keeps only what maps onto Unix rights, so what it reads
+// back is made up from those: the list itself can only be read back on Windows.
+bool underWine() {
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+TEST(DownloadedFiles, AKeptFolderHasOneRuleForThisUserAndInheritsNone) {
+    const std::wstring folder = missingTempPath(L"tlv-update-test");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    ASSERT_TRUE(keepToCurrentUser(folder));
+    EXPECT_FALSE(keepToCurrentUser(L""));
+    EXPECT_FALSE(keepToCurrentUser(missingTempPath(L"never-made")));
+    if (underWine()) {
+        RemoveDirectoryW(folder.c_str());
+        GTEST_SKIP() << "the access list set is read back only on Windows";
+    }
+
+    PACL acl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_EQ(GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                    nullptr, &acl, nullptr, &descriptor),
+              DWORD(ERROR_SUCCESS));
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    ASSERT_TRUE(GetSecurityDescriptorControl(descriptor, &control, &revision));
+    EXPECT_TRUE(control & SE_DACL_PROTECTED);
+    ASSERT_NE(acl, nullptr);
+    ASSERT_EQ(acl->AceCount, 1);
+    void* entry = nullptr;
+    ASSERT_TRUE(GetAce(acl, 0, &entry));
+    const auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
+    EXPECT_EQ(allowed->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
+    const std::vector<BYTE> user = currentUser();
+    ASSERT_FALSE(user.empty());
+    EXPECT_TRUE(EqualSid(const_cast<DWORD*>(&allowed->SidStart),
+                         reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid));
+    LocalFree(descriptor);
+    RemoveDirectoryW(folder.c_str());
 }
 
 }  // namespace

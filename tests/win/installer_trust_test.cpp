@@ -11,7 +11,10 @@
 
 namespace {
 
+using tlv::win::ExpectedSigner;
 using tlv::win::installerTrusted;
+
+const std::wstring kRoot = L"Tilavo Test Root";
 
 TEST(InstallerTrust, RefusesWhatIsNotSigned) {
     const std::wstring unsignedExe = tlv::win::runningExecutablePath();
@@ -35,7 +38,7 @@ TEST(InstallerTrust, RefusesWhatIsNotSigned) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_FALSE(installerTrusted(c.path, c.publisher));
+        EXPECT_FALSE(installerTrusted(c.path, {c.publisher, kRoot}));
     }
 }
 
@@ -79,28 +82,33 @@ TEST_F(SignedInstallerTest, TrustsOnlyTheExpectedPublisher) {
     const TempFile tampered(L"tampered.exe", flipped(0x800));
     const TempFile damagedSignature(L"damaged-signature.exe", flipped(signedContent.size() - 64));
 
+    const std::wstring impostor = besideTestExecutable(L"signed_by_impostor.exe");
+    const std::wstring publisherName = L"Tilavo Test Publisher";
     const struct {
         const char* label;
         std::wstring path;
-        std::wstring publisher;
+        ExpectedSigner expected;
         bool trusted;
     } cases[] = {
-        {"expected publisher", publisher, L"Tilavo Test Publisher", true},
-        {"name is only a prefix", publisher, L"Tilavo Test", false},
-        {"trailing space", publisher, L"Tilavo Test Publisher ", false},
-        {"other case", publisher, L"tilavo test publisher", false},
-        {"organization instead of name", publisher, L"Tilavo", false},
-        {"no publisher", publisher, L"", false},
-        {"someone else's signature", other, L"Tilavo Test Publisher", false},
-        {"someone else, expected as such", other, L"Another Publisher", true},
-        {"non-ASCII publisher", unicode, L"Akademie N\u016Br \u00DCn\u00EFcode", true},
-        {"non-ASCII publisher, unaccented", unicode, L"Akademie Nur Unicode", false},
-        {"changed after signing", tampered.path(), L"Tilavo Test Publisher", false},
-        {"damaged signature", damagedSignature.path(), L"Tilavo Test Publisher", false},
+        {"expected publisher", publisher, {publisherName, kRoot}, true},
+        {"name is only a prefix", publisher, {L"Tilavo Test", kRoot}, false},
+        {"trailing space", publisher, {publisherName + L" ", kRoot}, false},
+        {"other case", publisher, {L"tilavo test publisher", kRoot}, false},
+        {"organization instead of name", publisher, {L"Tilavo", kRoot}, false},
+        {"no publisher", publisher, {L"", kRoot}, false},
+        {"another issuer expected", publisher, {publisherName, L"Tilavo Test Root 2"}, false},
+        {"no issuer", publisher, {publisherName, L""}, false},
+        {"the same name, certified by someone else", impostor, {publisherName, kRoot}, false},
+        {"someone else's signature", other, {publisherName, kRoot}, false},
+        {"someone else, expected as such", other, {L"Another Publisher", kRoot}, true},
+        {"non-ASCII publisher", unicode, {L"Akademie N\u016Br \u00DCn\u00EFcode", kRoot}, true},
+        {"non-ASCII publisher, unaccented", unicode, {L"Akademie Nur Unicode", kRoot}, false},
+        {"changed after signing", tampered.path(), {publisherName, kRoot}, false},
+        {"damaged signature", damagedSignature.path(), {publisherName, kRoot}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(installerTrusted(c.path, c.publisher), c.trusted);
+        EXPECT_EQ(installerTrusted(c.path, c.expected), c.trusted);
     }
 }
 

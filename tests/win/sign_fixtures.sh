@@ -21,11 +21,16 @@ CNF
   -addext "keyUsage=critical,keyCertSign,cRLSign" 2>/dev/null
 "$openssl" x509 -in "$work/root.pem" -outform DER -out "$out/test_root.cer"
 
+# Another authority, which the tests never trust, certifying the publisher's very name.
+"$openssl" req -x509 -new -newkey rsa:2048 -nodes -sha256 -days 3650 -subj "/CN=Impostor Root" \
+  -keyout "$work/impostor_root.key" -out "$work/impostor_root.pem" -addext "basicConstraints=critical,CA:true" \
+  -addext "keyUsage=critical,keyCertSign,cRLSign" 2>/dev/null
+
 sign() {
-  local name="$1" subject="$2"
+  local name="$1" subject="$2" root="${3:-root}"
   "$openssl" req -new -newkey rsa:2048 -nodes -utf8 -subj "$subject" -keyout "$work/$name.key" \
     -out "$work/$name.csr" 2>/dev/null
-  "$openssl" x509 -req -in "$work/$name.csr" -CA "$work/root.pem" -CAkey "$work/root.key" -CAcreateserial \
+  "$openssl" x509 -req -in "$work/$name.csr" -CA "$work/$root.pem" -CAkey "$work/$root.key" -CAcreateserial \
     -sha256 -days 3650 -extfile "$work/ext.cnf" -extensions signer -out "$work/$name.pem" 2>/dev/null
   rm -f "$out/signed_by_$name.exe"
   "$osslsigncode" sign -certs "$work/$name.pem" -key "$work/$name.key" -h sha256 -in "$unsigned" \
@@ -35,3 +40,4 @@ sign() {
 sign publisher "/CN=Tilavo Test Publisher/O=Tilavo"
 sign other "/CN=Another Publisher"
 sign unicode "/CN=Akademie Nūr Ünïcode"
+sign impostor "/CN=Tilavo Test Publisher/O=Tilavo" impostor_root

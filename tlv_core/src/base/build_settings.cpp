@@ -16,9 +16,12 @@ BuildSettings demoSettings(const BuildSettings& compiled, const QString& origin)
 
 const BuildSettings& buildSettings() {
     static const BuildSettings settings = [] {
-        const BuildSettings compiled{QStringLiteral(TLV_LOOKUP_ORIGIN), QStringLiteral(TLV_QURAN_ORIGIN),
-                                     QStringLiteral(TLV_UPDATE_BASE), QStringLiteral(TLV_INSTALLER_PUBLISHER),
-                                     QStringLiteral(TLV_VERSION)};
+        const BuildSettings compiled{.lookupOrigin = QStringLiteral(TLV_LOOKUP_ORIGIN),
+                                     .quranOrigin = QStringLiteral(TLV_QURAN_ORIGIN),
+                                     .updateBase = QStringLiteral(TLV_UPDATE_BASE),
+                                     .installerPublisher = QStringLiteral(TLV_INSTALLER_PUBLISHER),
+                                     .version = QStringLiteral(TLV_VERSION),
+                                     .installerIssuer = QStringLiteral(TLV_INSTALLER_ISSUER)};
         if (TLV_DEV_OVERRIDES) {
             const QString demo = qEnvironmentVariable("TLV_DEMO_ACADEMY");
             if (!demo.isEmpty()) {

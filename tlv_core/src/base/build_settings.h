@@ -11,6 +11,7 @@ struct BuildSettings {
     QString updateBase;          // where "latest.json" and the installers are
     QString installerPublisher;  // the signer an installer must carry
     QString version;             // e.g. "1.0.2+3"
+    QString installerIssuer;     // who issued that signer's certificate
     // The class's video uses test pictures and sound and the demo's private network (TLV_DEMO_MEDIA).
     bool demoMedia = false;
 };

@@ -150,7 +150,7 @@ void Updater::install() {
     if (!folder.isValid()) return fail();
     folder.setAutoRemove(false);
     _folder = folder.path();
-    QFile::setPermissions(_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!_config.trust || !_config.trust->keepPrivate(_folder)) return fail();
     _target.setFileName(QDir(_folder).filePath(*_installerFile));
     if (!_target.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail();
 

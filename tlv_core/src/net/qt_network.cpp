@@ -8,6 +8,12 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#ifdef Q_OS_WIN
+#include "platform/win/local_pipe.h"
+
+#include <thread>
+#endif
+
 namespace tlv::net {
 namespace {
 
@@ -179,19 +185,61 @@ private:
     std::shared_ptr<int> _clients = std::make_shared<int>(0);
 };
 
+#ifdef Q_OS_WIN
+// On Windows the channel is a pipe of this user's only, served on a thread of its own (see
+// platform/win/local_pipe.h: Qt's local server lets another account take the name first).
+class PipeListener : public LocalListener {
+public:
+    PipeListener(std::unique_ptr<win::PipeServer> server, QObject* parent)
+        : LocalListener(parent), _server(std::move(server)) {
+        _thread = std::thread([this] {
+            _server->serve([this](const std::string& line) {
+                QMetaObject::invokeMethod(
+                    this, [this, bytes = QByteArray::fromStdString(line)] { emit lineReceived(bytes); },
+                    Qt::QueuedConnection);
+            });
+        });
+    }
+    ~PipeListener() override {
+        _server->stop();
+        _thread.join();
+    }
+
+private:
+    std::unique_ptr<win::PipeServer> _server;
+    std::thread _thread;
+};
+#endif
+
 class QtNetwork : public Network {
 public:
     HttpPool* newPool(QObject* parent) override { return new QtHttpPool(parent); }
 
     LocalListener* listenLocally(const QString& name, qsizetype maxLineBytes, QObject* parent) override {
+#ifdef Q_OS_WIN
+        auto server = win::PipeServer::listen(name.toStdWString(), std::size_t(maxLineBytes));
+        return server ? new PipeListener(std::move(server), parent) : nullptr;
+#else
         auto* listener = new QtLocalListener(maxLineBytes, parent);
         if (listener->listen(name)) return listener;
         delete listener;
         return nullptr;
+#endif
     }
 
     LocalSend sendLocally(const QString& name, const QByteArray& line,
                           std::chrono::milliseconds limit) override {
+#ifdef Q_OS_WIN
+        switch (win::sendLine(name.toStdWString(), line.toStdString(), limit)) {
+            case win::PipeSend::sent:
+                return LocalSend::sent;
+            case win::PipeSend::notTaken:
+                return LocalSend::notTaken;
+            case win::PipeSend::notReached:
+                break;
+        }
+        return LocalSend::notReached;
+#else
         QElapsedTimer elapsed;
         elapsed.start();
         const auto left = [&] { return int(std::max<qint64>(0, limit.count() - elapsed.elapsed())); };
@@ -203,6 +251,7 @@ public:
         socket.disconnectFromServer();
         if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(left());
         return sent ? LocalSend::sent : LocalSend::notTaken;
+#endif
     }
 };
 

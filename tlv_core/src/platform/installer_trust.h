@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QFile>
 #include <QString>
 
 namespace tlv {
@@ -23,6 +24,12 @@ public:
     virtual std::unique_ptr<FileHold> hold(const QString& path) {
         (void)path;
         return std::make_unique<FileHold>();
+    }
+    // Makes the folder an installer is written to reachable by this user only; false when it
+    // cannot, and then nothing is downloaded there.
+    virtual bool keepPrivate(const QString& folder) {
+        return QFile::setPermissions(
+            folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 };
 

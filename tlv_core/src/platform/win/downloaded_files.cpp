@@ -1,8 +1,12 @@
 #include "downloaded_files.h"
 
 #include <string>
+#include <vector>
 
+// clang-format off
 #include <windows.h>
+#include <aclapi.h>
+// clang-format on
 
 namespace tlv::win {
 namespace {
@@ -46,6 +50,35 @@ int zoneOf(const std::wstring& path) {
         digits = true;
     }
     return digits ? zone : -1;
+}
+
+bool keepToCurrentUser(const std::wstring& folder) {
+    if (folder.empty()) return false;
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<BYTE> buffer(size);
+    const bool haveUser = size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size);
+    CloseHandle(token);
+    if (!haveUser) return false;
+    PSID user = reinterpret_cast<const TOKEN_USER*>(buffer.data())->User.Sid;
+
+    EXPLICIT_ACCESS_W access{};
+    access.grfAccessPermissions = GENERIC_ALL;
+    access.grfAccessMode = SET_ACCESS;
+    access.grfInheritance = SUB_CONTAINERS_AND_OBJECTS_INHERIT;
+    access.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+    access.Trustee.TrusteeType = TRUSTEE_IS_USER;
+    access.Trustee.ptstrName = static_cast<LPWSTR>(user);
+    PACL acl = nullptr;
+    if (SetEntriesInAclW(1, &access, nullptr, &acl) != ERROR_SUCCESS) return false;
+    std::wstring path = folder;
+    const DWORD status = SetNamedSecurityInfoW(
+        path.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+        nullptr, acl, nullptr);
+    LocalFree(acl);
+    return status == ERROR_SUCCESS;
 }
 
 void* holdAgainstChanges(const std::wstring& path) {

@@ -12,31 +12,33 @@
 namespace tlv::win {
 namespace {
 
-std::wstring simpleDisplayName(PCCERT_CONTEXT certificate) {
+// The display name of the certificate's subject, or with CERT_NAME_ISSUER_FLAG of its issuer.
+std::wstring simpleDisplayName(PCCERT_CONTEXT certificate, DWORD flags) {
     const DWORD length =
-        CertGetNameStringW(certificate, CERT_NAME_SIMPLE_DISPLAY_TYPE, 0, nullptr, nullptr, 0);
+        CertGetNameStringW(certificate, CERT_NAME_SIMPLE_DISPLAY_TYPE, flags, nullptr, nullptr, 0);
     if (length <= 1) return {};
     std::vector<wchar_t> name(length);
-    CertGetNameStringW(certificate, CERT_NAME_SIMPLE_DISPLAY_TYPE, 0, nullptr, name.data(), length);
+    CertGetNameStringW(certificate, CERT_NAME_SIMPLE_DISPLAY_TYPE, flags, nullptr, name.data(), length);
     return std::wstring(name.data());
 }
 
 // The signer's certificate as WinVerifyTrust saw it, read while its state is still open so that it
 // is the very signature that was verified.
-std::wstring signerName(HANDLE state) {
+ExpectedSigner signerOf(HANDLE state) {
     CRYPT_PROVIDER_DATA* provider = WTHelperProvDataFromStateData(state);
     if (!provider) return {};
     CRYPT_PROVIDER_SGNR* signer = WTHelperGetProvSignerFromChain(provider, 0, FALSE, 0);
     if (!signer) return {};
     CRYPT_PROVIDER_CERT* certificate = WTHelperGetProvCertFromChain(signer, 0);
     if (!certificate || !certificate->pCert) return {};
-    return simpleDisplayName(certificate->pCert);
+    return {simpleDisplayName(certificate->pCert, 0),
+            simpleDisplayName(certificate->pCert, CERT_NAME_ISSUER_FLAG)};
 }
 
 }  // namespace
 
-bool installerTrusted(const std::wstring& path, const std::wstring& expectedPublisher) {
-    if (path.empty() || expectedPublisher.empty()) return false;
+bool installerTrusted(const std::wstring& path, const ExpectedSigner& expected) {
+    if (path.empty() || expected.publisher.empty() || expected.issuer.empty()) return false;
 
     WINTRUST_FILE_INFO file{};
     file.cbStruct = sizeof(file);
@@ -55,7 +57,11 @@ bool installerTrusted(const std::wstring& path, const std::wstring& expectedPubl
     // INVALID_HANDLE_VALUE: there is no interactive user to ask.
     const HWND noUser = static_cast<HWND>(INVALID_HANDLE_VALUE);
     const LONG status = WinVerifyTrust(noUser, &action, &data);
-    const bool trusted = status == ERROR_SUCCESS && signerName(data.hWVTStateData) == expectedPublisher;
+    bool trusted = false;
+    if (status == ERROR_SUCCESS) {
+        const ExpectedSigner signer = signerOf(data.hWVTStateData);
+        trusted = signer.publisher == expected.publisher && signer.issuer == expected.issuer;
+    }
 
     data.dwStateAction = WTD_STATEACTION_CLOSE;
     WinVerifyTrust(noUser, &action, &data);

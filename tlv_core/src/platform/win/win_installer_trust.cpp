@@ -22,13 +22,18 @@ private:
 }  // namespace
 
 bool WinInstallerTrust::trusted(const QString& path) {
-    return win::installerTrusted(QDir::toNativeSeparators(path).toStdWString(), _publisher.toStdWString());
+    return win::installerTrusted(QDir::toNativeSeparators(path).toStdWString(),
+                                 {_publisher.toStdWString(), _issuer.toStdWString()});
 }
 
 std::unique_ptr<FileHold> WinInstallerTrust::hold(const QString& path) {
     void* handle = win::holdAgainstChanges(QDir::toNativeSeparators(path).toStdWString());
     if (!handle) return nullptr;
     return std::make_unique<WinFileHold>(handle);
+}
+
+bool WinInstallerTrust::keepPrivate(const QString& folder) {
+    return win::keepToCurrentUser(QDir::toNativeSeparators(folder).toStdWString());
 }
 
 }  // namespace tlv
