@@ -95,7 +95,8 @@ TEST_F(SettingsPageTest, ChangeAcademyForgetsIt) {
     SettingsPage page(*teacher.session, desktop, QStringLiteral("/teach/security"));
     page.changeAcademyButton()->click();
     ASSERT_TRUE(test::waitFor([&] { return !teacher.session->academy().has_value(); }));
-    EXPECT_EQ(teacher.server.activeSessions("amina@noor.example"), 0);
+    // The server hears of it on the side, just after.
+    EXPECT_TRUE(test::waitFor([&] { return teacher.server.activeSessions("amina@noor.example") == 0; }));
 }
 
 }  // namespace

@@ -170,7 +170,8 @@ TEST_F(ShellTest, ConfirmingTheSignOutDialogSignsOut) {
     ASSERT_NE(confirm, nullptr);
     confirm->click();
     ASSERT_TRUE(test::waitFor([&] { return !teacher.session->me().has_value(); }));
-    EXPECT_EQ(teacher.server.activeSessions("amina@noor.example"), 0);
+    // The server hears of it on the side, just after.
+    EXPECT_TRUE(test::waitFor([&] { return teacher.server.activeSessions("amina@noor.example") == 0; }));
 }
 
 }  // namespace
