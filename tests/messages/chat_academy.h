@@ -6,6 +6,7 @@
 #include "signed_in.h"
 #include "wait.h"
 
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -22,14 +23,24 @@ protected:
     void SetUp() override {
         server.answerMeAsTeacher();
         const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard lock(_mutex);
-            const auto it = _answers.find(request.method + " " + request.path);
+            const std::string key = request.method + " " + request.path;
+            std::unique_lock lock(_mutex);
+            const auto it = _answers.find(key);
             if (it == _answers.end()) {
                 response.status = 404;
                 return;
             }
-            response.status = it->second.first;
-            response.set_content(it->second.second.dump(), "application/json");
+            // The answer as it stood when the request came, however late it leaves.
+            const auto [status, body] = it->second;
+            if (_toHold[key] > 0) {
+                --_toHold[key];
+                const int releases = _releases[key];
+                ++_waiting[key];
+                _released.wait(lock, [&] { return _stopping || _releases[key] != releases; });
+                --_waiting[key];
+            }
+            response.status = status;
+            response.set_content(body.dump(), "application/json");
         };
         server.routes().Get(R"(/api/chat/.*)", handler);
         server.routes().Post(R"(/api/chat/.*)", handler);
@@ -38,11 +49,42 @@ protected:
     }
 
     // The handlers read the answers kept here: the server stops before they go.
-    void TearDown() override { server.stop(); }
+    void TearDown() override {
+        releaseAll();
+        server.stop();
+    }
 
     void answer(const std::string& request, int status, const Json& body) {
         std::lock_guard lock(_mutex);
         _answers[request] = {status, body};
+    }
+
+    // Holds back the answer to the next request for `request` (as "GET /api/chat/t/17/") until
+    // `release`: what a slow line does to one request while the others go through.
+    void holdNext(const std::string& request) {
+        std::lock_guard lock(_mutex);
+        ++_toHold[request];
+    }
+    void release(const std::string& request) {
+        {
+            std::lock_guard lock(_mutex);
+            ++_releases[request];
+        }
+        _released.notify_all();
+    }
+    void releaseAll() {
+        {
+            std::lock_guard lock(_mutex);
+            _stopping = true;
+        }
+        _released.notify_all();
+    }
+    // Waits until `n` answers to `request` are held back; false when they were not by then.
+    bool holding(const std::string& request, int n) {
+        return tlv::test::waitFor([&] {
+            std::lock_guard lock(_mutex);
+            return _waiting[request] >= n;
+        });
     }
 
     // How many requests for `target` (path and query) have been answered.
@@ -73,6 +115,11 @@ protected:
 private:
     std::mutex _mutex;
     std::map<std::string, std::pair<int, Json>> _answers;
+    std::map<std::string, int> _toHold;    // requests still to hold back
+    std::map<std::string, int> _waiting;   // requests held back now
+    std::map<std::string, int> _releases;  // a held request goes when this changes
+    bool _stopping = false;
+    std::condition_variable _released;
 };
 
 // `count` messages, alternating between Maryam and the teacher, a minute apart.

@@ -136,5 +136,27 @@ TEST(MessageRules, Ticks) {
     }
 }
 
+TEST(MessageRules, WhatStaysInTheComposerOnceSent) {
+    const struct {
+        const char* now;
+        const char* sent;
+        const char* rest;
+    } cases[] = {
+        {"See you on Tuesday", "See you on Tuesday", ""},
+        {"  See you on Tuesday\n", "  See you on Tuesday\n", ""},
+        {"See you on Tuesday", "  See you on Tuesday\n", ""},  // only white space went
+        {"See you on Tuesday\nBring the Mushaf", "See you on Tuesday", "Bring the Mushaf"},
+        {"See you on Tuesday  Bring", " See you on Tuesday ", "Bring"},
+        {"See you on Tuesday!", "See you on Tuesday", "!"},
+        {"", "See you on Tuesday", ""},                                          // cleared meanwhile
+        {"See you on Wednesday", "See you on Tuesday", "See you on Wednesday"},  // edited: all stays
+        {"Oh, see you on Tuesday", "See you on Tuesday", "Oh, see you on Tuesday"},
+        {"Salam", "", "Salam"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(unsentRest(QString::fromUtf8(c.now), QString::fromUtf8(c.sent)), QString::fromUtf8(c.rest))
+            << c.now << " after " << c.sent;
+}
+
 }  // namespace
 }  // namespace tlv::messages

@@ -163,6 +163,30 @@ TEST_F(ThreadTest, SendingKeepsTheTextOnEveryFailure) {
     EXPECT_FALSE(send->isEnabled());
 }
 
+// On a slow line the teacher types on while a message is sent: its answer removes only what it sent.
+TEST_F(ThreadTest, TextTypedWhileSendingStaysInTheComposer) {
+    answer("GET /api/chat/t/17/", 200, {{"messages", test::someMessages(1)}});
+    answer("POST /api/chat/t/17/", 201, test::someMessages(1, 2)[0]);
+    auto thread = openThread(maryam);
+    QPlainTextEdit* edit = thread->composer()->edit();
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("Salam"));
+    holdNext("POST /api/chat/t/17/");
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(holding("POST /api/chat/t/17/", 1));
+    QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(edit, QStringLiteral("Did you revise"));
+    release("POST /api/chat/t/17/");
+    ASSERT_TRUE(waitFor([&] { return !thread->sending(); }));
+    EXPECT_EQ(thread->messages().size(), 2u);
+    EXPECT_EQ(thread->composer()->toPlainText(), QStringLiteral("Did you revise"));
+    // The teacher goes on where the cursor was.
+    QTest::keyClicks(edit, QStringLiteral(" Al-Mulk?"));
+    EXPECT_EQ(thread->composer()->toPlainText(), QStringLiteral("Did you revise Al-Mulk?"));
+    EXPECT_TRUE(thread->sendButton()->isEnabled());
+    EXPECT_EQ(lastBody("POST", "/api/chat/t/17/"), R"({"body":"Salam"})");
+}
+
 TEST_F(ThreadTest, EnterSendsAndShiftEnterBreaksTheLine) {
     answer("GET /api/chat/t/17/", 200, {{"messages", Json::array()}});
     answer("POST /api/chat/t/17/", 201, test::someMessages(1)[0]);

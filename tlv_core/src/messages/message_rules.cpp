@@ -68,6 +68,16 @@ QString messageTime(const Json& message, const QTimeZone& zone) {
         .toString(time.toTimeZone(zone), QStringLiteral("d MMM, HH:mm"));
 }
 
+QString unsentRest(const QString& now, const QString& sent) {
+    const QString message = sent.trimmed();
+    qsizetype start = 0;
+    while (start < now.size() && now[start].isSpace()) ++start;
+    if (message.isEmpty() || !QStringView(now).sliced(start).startsWith(message)) return now;
+    qsizetype rest = start + message.size();
+    while (rest < now.size() && now[rest].isSpace()) ++rest;
+    return now.sliced(rest);
+}
+
 Tick tickOf(const Json& message) {
     if (!isTrue(message, "mine")) return Tick::none;
     const Json& tick = member(message, "tick");

@@ -38,6 +38,10 @@ QString attachmentLabel(const Json& message);
 // When a message was sent, "5 Mar, 14:07" in `zone`; empty when "at" is missing or not a time.
 QString messageTime(const Json& message, const QTimeZone& zone = QTimeZone::systemTimeZone());
 
+// What stays in the composer once `sent` (its text when it was sent) has been stored, when it now
+// holds `now`: what was typed after it, without the white space between. A composer that no longer
+// begins with what was sent was edited meanwhile and keeps everything.
+QString unsentRest(const QString& now, const QString& sent);
 // How a tick looks: none (not the teacher's message, or no tick), sent, or any later state.
 enum class Tick { none, sent, other };
 Tick tickOf(const Json& message);

@@ -20,10 +20,12 @@
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -155,16 +157,17 @@ void Thread::load() {
 }
 
 void Thread::send() {
-    const QString text = _composer->toPlainText().trimmed();
+    const QString typed = _composer->toPlainText();
+    const QString text = typed.trimmed();
     Api* api = _session.api();
     if (text.isEmpty() || _sending || !api) return;
     _sending = true;
     showError({});
     updateSendButton();
-    api->post(base(), Json{{"body", toStdString(text)}}, this, [this](const ApiResult& result) {
+    api->post(base(), Json{{"body", toStdString(text)}}, this, [this, typed](const ApiResult& result) {
         _sending = false;
         if (result.status() == 201) {
-            _composer->setPlainText({});
+            removeSent(typed);
             _messages.push_back(result.map());
             present();
         } else {
@@ -174,6 +177,18 @@ void Thread::send() {
         updateSendButton();
         toEnd();
     });
+}
+
+void Thread::removeSent(const QString& typed) {
+    // The teacher may have typed on while the message was under way: that stays, cursor and all.
+    QPlainTextEdit* edit = _composer->edit();
+    const QString now = edit->toPlainText();
+    const QString rest = unsentRest(now, typed);
+    if (rest.isEmpty()) return _composer->setPlainText({});
+    if (rest.size() == now.size()) return;
+    QTextCursor cursor(edit->document());
+    cursor.setPosition(int(now.size() - rest.size()), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
 }
 
 void Thread::showError(const QString& error) {

@@ -70,6 +70,8 @@ private:
     QString readQuery() const { return _open.office ? QStringLiteral("?read=1") : QString(); }
     void present();
     void syncBubbles();
+    // Takes the text of a stored message, `typed` as it was sent, out of the composer.
+    void removeSent(const QString& typed);
     void showError(const QString& error);
     void updateSendButton();
 
