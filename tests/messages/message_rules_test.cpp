@@ -158,5 +158,31 @@ TEST(MessageRules, WhatStaysInTheComposerOnceSent) {
             << c.now << " after " << c.sent;
 }
 
+TEST(MessageRules, AListHoldsAMessage) {
+    const Json list = j(R"([
+        {"mine":false,"at":"2026-12-16T10:00:00Z","sender":"Maryam Siddiqui","body":"Salam"},
+        {"mine":true,"at":"2026-12-16T10:01:00Z","sender":"Amina Rahman","body":"See you","tick":"read"},
+        {"id":7,"mine":true,"at":"2026-12-16T10:02:00Z","body":"Bring the Mushaf"},
+        "not a message"])");
+    const struct {
+        const char* message;
+        bool held;
+    } cases[] = {
+        {R"({"mine":true,"at":"2026-12-16T10:01:00Z","sender":"Amina Rahman","body":"See you","tick":"sent"})",
+         true},  // the tick has moved on since
+        {R"({"mine":true,"at":"2026-12-16T10:03:00Z","sender":"Amina Rahman","body":"See you"})", false},
+        {R"({"mine":true,"at":"2026-12-16T10:01:00Z","sender":"Amina Rahman","body":"See you!"})", false},
+        {R"({"mine":true,"at":"2026-12-16T10:01:00Z","body":"See you"})", false},
+        {R"({"id":7,"mine":true,"at":"2026-12-16T10:02:01Z","body":"Bring the Mushaf"})", true},
+        {R"({"id":8,"mine":true,"at":"2026-12-16T10:02:00Z","body":"Bring the Mushaf"})", false},
+        {R"({"id":8,"mine":false,"at":"2026-12-16T10:00:00Z","sender":"Maryam Siddiqui","body":"Salam"})",
+         true},  // only one of them has an id: the rest decides
+        {R"("not a message")", false},
+        {R"({})", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(holdsMessage(list, j(c.message)), c.held) << c.message;
+    EXPECT_FALSE(holdsMessage(j(R"({"messages":[]})"), j(R"({"body":"Salam"})")));
+}
+
 }  // namespace
 }  // namespace tlv::messages

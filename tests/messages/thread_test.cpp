@@ -187,6 +187,85 @@ TEST_F(ThreadTest, TextTypedWhileSendingStaysInTheComposer) {
     EXPECT_EQ(lastBody("POST", "/api/chat/t/17/"), R"({"body":"Salam"})");
 }
 
+// Polls go on separate connections and may be answered out of order: the list shown is the newest.
+TEST_F(ThreadTest, AnOlderPollNeverReplacesANewerOne) {
+    answer("GET /api/chat/t/17/", 200, {{"messages", test::someMessages(2)}});
+    answer("POST /api/chat/t/17/read/", 200, Json::object());
+    auto thread = openThread(maryam);
+    ASSERT_TRUE(asked("POST", "/api/chat/t/17/read/", 1));
+    holdNext("GET /api/chat/t/17/");
+    clock.advance(Thread::kPollEvery);
+    ASSERT_TRUE(holding("GET /api/chat/t/17/", 1));
+    answer("GET /api/chat/t/17/", 200, {{"messages", test::someMessages(3)}});
+    clock.advance(Thread::kPollEvery);
+    ASSERT_TRUE(waitFor([&] { return thread->bubbles().size() == 3; }));
+    ASSERT_TRUE(asked("POST", "/api/chat/t/17/read/", 2));
+
+    release("GET /api/chat/t/17/");
+    ASSERT_TRUE(asked("GET", "/api/chat/t/17/", 3));
+    QTest::qWait(100);  // the older answer has been sent; let it be applied
+    EXPECT_EQ(thread->messages(), test::someMessages(3));
+    EXPECT_EQ(thread->bubbles().size(), 3u);
+    EXPECT_EQ(count("POST", "/api/chat/t/17/read/"), 2);
+}
+
+// A poll asked before a send but answered after it knows nothing of the sent message.
+TEST_F(ThreadTest, APollAskedBeforeASendDoesNotHideTheSentMessage) {
+    answer("GET /api/chat/t/17/", 200, {{"messages", test::someMessages(2)}});
+    answer("POST /api/chat/t/17/read/", 200, Json::object());
+    answer("POST /api/chat/t/17/", 201, test::someMessages(1, 2)[0]);
+    auto thread = openThread(maryam);
+    ASSERT_TRUE(asked("POST", "/api/chat/t/17/read/", 1));
+    holdNext("GET /api/chat/t/17/");
+    clock.advance(Thread::kPollEvery);
+    ASSERT_TRUE(holding("GET /api/chat/t/17/", 1));
+    thread->composer()->setPlainText(QStringLiteral("Message 2"));
+    thread->send();
+    ASSERT_TRUE(waitFor([&] { return !thread->sending(); }));
+    ASSERT_EQ(thread->bubbles().size(), 3u);
+
+    release("GET /api/chat/t/17/");
+    ASSERT_TRUE(asked("GET", "/api/chat/t/17/", 2));
+    QTest::qWait(100);
+    EXPECT_EQ(thread->messages(), test::someMessages(3));
+    EXPECT_EQ(thread->bubbles().size(), 3u);
+    EXPECT_EQ(count("POST", "/api/chat/t/17/read/"), 1);  // nothing new came from Maryam
+}
+
+// A poll that already brings the sent message, answered before the send's own answer: shown once.
+TEST_F(ThreadTest, ASentMessageShowsOnceWhenAPollBroughtItFirst) {
+    const struct {
+        const char* what;
+        Json stored;  // the send's answer
+        Json polled;  // the same message in the poll's list
+    } cases[] = {
+        {"the same fields", test::someMessages(1, 2)[0], test::someMessages(1, 2)[0]},
+        {"the same id, read meanwhile",
+         {{"id", 9}, {"mine", true}, {"body", "Message 2"}, {"tick", "sent"}},
+         {{"id", 9}, {"mine", true}, {"body", "Message 2"}, {"tick", "read"}}},
+    };
+    for (const auto& c : cases) {
+        answer("GET /api/chat/t/17/", 200, {{"messages", test::someMessages(2)}});
+        answer("POST /api/chat/t/17/", 201, c.stored);
+        auto thread = openThread(maryam);
+        holdNext("POST /api/chat/t/17/");
+        thread->composer()->setPlainText(QStringLiteral("Message 2"));
+        thread->send();
+        ASSERT_TRUE(holding("POST /api/chat/t/17/", 1)) << c.what;
+        Json withIt = test::someMessages(2);
+        withIt.push_back(c.polled);
+        answer("GET /api/chat/t/17/", 200, {{"messages", withIt}});
+        clock.advance(Thread::kPollEvery);
+        ASSERT_TRUE(waitFor([&] { return thread->bubbles().size() == 3; })) << c.what;
+
+        release("POST /api/chat/t/17/");
+        ASSERT_TRUE(waitFor([&] { return !thread->sending(); })) << c.what;
+        EXPECT_EQ(thread->messages(), withIt) << c.what;
+        EXPECT_EQ(thread->bubbles().size(), 3u) << c.what;
+        EXPECT_TRUE(thread->composer()->toPlainText().isEmpty()) << c.what;
+    }
+}
+
 TEST_F(ThreadTest, EnterSendsAndShiftEnterBreaksTheLine) {
     answer("GET /api/chat/t/17/", 200, {{"messages", Json::array()}});
     answer("POST /api/chat/t/17/", 201, test::someMessages(1)[0]);

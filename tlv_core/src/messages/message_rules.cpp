@@ -78,6 +78,25 @@ QString unsentRest(const QString& now, const QString& sent) {
     return now.sliced(rest);
 }
 
+bool holdsMessage(const Json& messages, const Json& message) {
+    if (!messages.is_array() || !message.is_object()) return false;
+    const Json& id = member(message, "id");
+    // From the newest: a message just sent is near the end.
+    for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
+        if (!it->is_object()) continue;
+        const Json& heldId = member(*it, "id");
+        if (!id.is_null() && !heldId.is_null()) {
+            if (heldId == id) return true;
+            continue;
+        }
+        bool same = true;
+        for (const char* key : {"mine", "at", "sender", "body", "attachment"})
+            same = same && member(*it, key) == member(message, key);
+        if (same) return true;
+    }
+    return false;
+}
+
 Tick tickOf(const Json& message) {
     if (!isTrue(message, "mine")) return Tick::none;
     const Json& tick = member(message, "tick");

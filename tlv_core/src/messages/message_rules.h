@@ -42,6 +42,11 @@ QString messageTime(const Json& message, const QTimeZone& zone = QTimeZone::syst
 // holds `now`: what was typed after it, without the white space between. A composer that no longer
 // begins with what was sent was edited meanwhile and keeps everything.
 QString unsentRest(const QString& now, const QString& sent);
+// Whether `messages` already holds `message`, as a poll answered before the send's own answer may:
+// the same "id" when both carry one, else the same side, time, sender, text and attachment (the tick
+// may have moved on).
+bool holdsMessage(const Json& messages, const Json& message);
+
 // How a tick looks: none (not the teacher's message, or no tick), sent, or any later state.
 enum class Tick { none, sent, other };
 Tick tickOf(const Json& message);

@@ -137,8 +137,11 @@ void Thread::setTitle(const QString& title) {
 void Thread::load() {
     Api* api = _session.api();
     if (!api) return;
-    api->get(base() + readQuery(), this, [this](const ApiResult& result) {
-        if (!result.ok()) return;
+    const quint64 asked = ++_asked;
+    api->get(base() + readQuery(), this, [this, asked](const ApiResult& result) {
+        // Polls may be answered out of order: an older list never replaces a newer one.
+        if (!result.ok() || asked <= _applied) return;
+        _applied = asked;
         const Json& list = member(result.map(), "messages");
         Json fresh = list.is_array() ? list : Json::array();
         const bool changed = fresh.size() != _messages.size();
@@ -168,7 +171,10 @@ void Thread::send() {
         _sending = false;
         if (result.status() == 201) {
             removeSent(typed);
-            _messages.push_back(result.map());
+            // Every poll still under way may have been answered before the message was stored.
+            _applied = _asked;
+            // One answered since may have brought it already.
+            if (!holdsMessage(_messages, result.map())) _messages.push_back(result.map());
             present();
         } else {
             // A 2xx other than 201 carries no error to show: its body may be the very message.

@@ -81,6 +81,8 @@ private:
     Json _messages = Json::array();
     bool _loaded = false;
     bool _sending = false;
+    quint64 _asked = 0;    // polls sent
+    quint64 _applied = 0;  // the newest poll whose answer, or something newer, is shown
     QString _error;
 
     QStackedLayout* _body;
