@@ -11,7 +11,9 @@
 #include "widgets/text_area.h"
 #include "widgets/text_block.h"
 
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,33 @@ TEST_F(MessagesPageTest, APersonWithoutAConversationIsAskedForOneOnce) {
     EXPECT_EQ(page->conversation()->path, QStringLiteral("/api/chat/t/17/"));
     EXPECT_EQ(page->thread()->conversation().path, QStringLiteral("/api/chat/t/17/"));
     EXPECT_EQ(count("POST", "/api/chat/with/"), 1);
+}
+
+// Asking for a conversation may take a while; the teacher may choose someone else meanwhile.
+TEST_F(MessagesPageTest, ALateConversationOpensOnlyForThePersonStillChosen) {
+    answer("POST /api/chat/with/", 201, {{"id", 40}});
+    answer("GET /api/chat/t/40/", 200, {{"messages", Json::array()}});
+    auto page = openPage();
+    holdNext("POST /api/chat/with/");
+    tileNamed(*page, QStringLiteral("Chinwe Okafor"))->tap();
+    ASSERT_TRUE(holding("POST /api/chat/with/", 1));
+    tileNamed(*page, QStringLiteral("Maryam Siddiqui"))->tap();
+    QPointer<Thread> maryam = page->thread();
+    ASSERT_EQ(maryam->conversation().path, QStringLiteral("/api/chat/t/17/"));
+    maryam->composer()->setPlainText(QStringLiteral("Half a thought"));
+
+    release("POST /api/chat/with/");
+    ASSERT_TRUE(asked("POST", "/api/chat/with/", 1));
+    QTest::qWait(100);  // the answer has been sent; let it be applied
+    EXPECT_EQ(page->conversation()->path, QStringLiteral("/api/chat/t/17/"));
+    ASSERT_EQ(page->thread(), maryam.data());
+    EXPECT_EQ(maryam->composer()->toPlainText(), QStringLiteral("Half a thought"));
+    EXPECT_TRUE(tileNamed(*page, QStringLiteral("Maryam Siddiqui"))->fields().selected);
+    EXPECT_EQ(count("GET", "/api/chat/t/40/"), 0);
+
+    // Chosen again and still chosen when the answer comes: it opens.
+    tileNamed(*page, QStringLiteral("Chinwe Okafor"))->tap();
+    EXPECT_TRUE(waitFor([&] { return page->conversation()->path == QStringLiteral("/api/chat/t/40/"); }));
 }
 
 TEST_F(MessagesPageTest, ARefusedConversationOpensNothing) {

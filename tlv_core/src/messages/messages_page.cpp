@@ -102,6 +102,7 @@ void MessagesPage::apply(const ApiResult& mine, const ApiResult& partners) {
 }
 
 void MessagesPage::openConversation(const Open& open) {
+    ++_choice;
     _open = open;
     showContacts();
     showThread();
@@ -113,10 +114,12 @@ void MessagesPage::openPerson(const Json& person) {
         return openConversation(Open::person(name, *id));
     Api* api = _session.api();
     if (!api) return;
+    const quint64 choice = ++_choice;
     api->post(QStringLiteral("/api/chat/with/"), Json{{"membership", member(person, "membership")}}, this,
-              [this, name](const ApiResult& result) {
-                  // Refused: nothing opens; the teacher may tap again.
-                  if (!result.ok()) return;
+              [this, name, choice](const ApiResult& result) {
+                  // Refused: nothing opens; the teacher may tap again. Someone chosen since keeps
+                  // the pane, and what is typed there.
+                  if (!result.ok() || choice != _choice) return;
                   if (const auto id = integerOf(member(result.map(), "id")))
                       openConversation(Open::person(name, *id));
               });

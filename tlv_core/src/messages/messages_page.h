@@ -39,7 +39,8 @@ public:
 
     // The office summary, then the partners, one after the other.
     void load();
-    // Opens the conversation with a person, asking the academy for one when there is none yet.
+    // Opens the conversation with a person, asking the academy for one when there is none yet; an
+    // answer that comes once the teacher has chosen another conversation opens nothing.
     void openPerson(const Json& person);
     void openConversation(const Open& open);
 
@@ -61,6 +62,7 @@ private:
     Json _people = Json::array();
     bool _peopleOn = false;
     std::optional<Open> _open;
+    quint64 _choice = 0;     // counts the teacher's choices of a conversation
     QString _shownContacts;  // what the contact column was made from, to make it again only on change
 
     QVBoxLayout* _contacts;
