@@ -179,6 +179,48 @@ TEST_F(MessagesPageTest, ReopeningTheOpenConversationKeepsItsThread) {
     EXPECT_TRUE(page->thread()->composer()->toPlainText().isEmpty());
 }
 
+// Unsent text stays with its conversation while the teacher moves between contacts and pages (the
+// shell makes the page anew each time it is shown).
+TEST_F(MessagesPageTest, EachConversationKeepsItsDraft) {
+    const auto composerText = [](const MessagesPage& page) {
+        return page.thread()->composer()->toPlainText();
+    };
+    const auto choose = [](MessagesPage& page, const QString& name) {
+        tileNamed(page, name)->tap();
+        tlv::test::settle();
+    };
+    const QString office = QStringLiteral("Noor Academy office");
+    const QString maryam = QStringLiteral("Maryam Siddiqui");
+    auto page = openPage();
+    page->thread()->composer()->setPlainText(QStringLiteral("About my salary"));
+    choose(*page, maryam);
+    EXPECT_EQ(composerText(*page), QString());
+    QTest::keyClicks(page->thread()->composer()->edit(), QStringLiteral("Half a thought"));
+    choose(*page, office);
+    EXPECT_EQ(composerText(*page), QStringLiteral("About my salary"));
+    choose(*page, maryam);
+    EXPECT_EQ(composerText(*page), QStringLiteral("Half a thought"));
+
+    page.reset();
+    page = openPage();
+    EXPECT_EQ(composerText(*page), QStringLiteral("About my salary"));
+    choose(*page, maryam);
+    EXPECT_EQ(composerText(*page), QStringLiteral("Half a thought"));
+
+    // Sent, then left before the answer came: the draft loses the stored text all the same.
+    answer("POST /api/chat/t/17/", 201, test::someMessages(1, 2)[0]);
+    holdNext("POST /api/chat/t/17/");
+    page->thread()->send();
+    ASSERT_TRUE(holding("POST /api/chat/t/17/", 1));
+    choose(*page, office);
+    release("POST /api/chat/t/17/");
+    ASSERT_TRUE(asked("POST", "/api/chat/t/17/", 1));
+    QTest::qWait(100);  // the answer has been sent; let it be applied
+    choose(*page, maryam);
+    EXPECT_EQ(composerText(*page), QString());
+    EXPECT_EQ(lastBody("POST", "/api/chat/t/17/"), R"({"body":"Half a thought"})");
+}
+
 TEST_F(MessagesPageTest, ReadingAPersonsThreadRefreshesTheContactsAtOnce) {
     auto page = openPage();
     const int before = count("GET", "/api/chat/partners/");

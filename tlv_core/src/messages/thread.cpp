@@ -3,6 +3,7 @@
 #include "academy/api.h"
 #include "academy/session.h"
 #include "messages/bubble.h"
+#include "messages/drafts.h"
 #include "style/icons.h"
 #include "style/theme.h"
 #include "widgets/buttons.h"
@@ -95,6 +96,15 @@ Thread::Thread(Session& session, Open open, std::function<void()> onRead, Clock&
     _composer->setHint(QStringLiteral("Write a message"));
     _composer->setAccessibleName(QStringLiteral("Write a message"));
     _composer->edit()->installEventFilter(this);
+    // The conversation's draft, kept as it is typed: it outlives this thread.
+    if (Drafts* drafts = Drafts::of(_session)) {
+        _composer->setPlainText(drafts->text(base()));
+        connect(_composer, &TextArea::textChanged, drafts,
+                [this, drafts] { drafts->keep(base(), _composer->toPlainText()); });
+        connect(drafts, &Drafts::sent, this, [this](const QString& path, const QString& typed) {
+            if (path == base()) removeSent(typed);
+        });
+    }
     connect(_composer, &TextArea::textChanged, this, &Thread::updateSendButton);
     composerRow->addWidget(_composer, 1);
     _send->setObjectName(QStringLiteral("send"));
@@ -163,26 +173,34 @@ void Thread::send() {
     const QString typed = _composer->toPlainText();
     const QString text = typed.trimmed();
     Api* api = _session.api();
-    if (text.isEmpty() || _sending || !api) return;
+    Drafts* drafts = Drafts::of(_session);
+    if (text.isEmpty() || _sending || !api || !drafts) return;
     _sending = true;
     showError({});
     updateSendButton();
-    api->post(base(), Json{{"body", toStdString(text)}}, this, [this, typed](const ApiResult& result) {
-        _sending = false;
-        if (result.status() == 201) {
-            removeSent(typed);
-            // Every poll still under way may have been answered before the message was stored.
-            _applied = _asked;
-            // One answered since may have brought it already.
-            if (!holdsMessage(_messages, result.map())) _messages.push_back(result.map());
-            present();
-        } else {
-            // A 2xx other than 201 carries no error to show: its body may be the very message.
-            showError(result.ok() ? kNotSentText : result.error(kNotSentText));
-        }
-        updateSendButton();
-        toEnd();
-    });
+    // Answered to the drafts, which outlive this thread: the teacher may have left the conversation
+    // meanwhile, and its draft must lose the text that was stored all the same.
+    api->post(base(), Json{{"body", toStdString(text)}}, drafts,
+              [drafts, path = base(), typed, thread = QPointer<Thread>(this)](const ApiResult& result) {
+                  if (result.status() == 201) drafts->removeSent(path, typed);
+                  if (thread) thread->sendAnswered(result);
+              });
+}
+
+void Thread::sendAnswered(const ApiResult& result) {
+    _sending = false;
+    if (result.status() == 201) {
+        // Every poll still under way may have been answered before the message was stored.
+        _applied = _asked;
+        // One answered since may have brought it already.
+        if (!holdsMessage(_messages, result.map())) _messages.push_back(result.map());
+        present();
+    } else {
+        // A 2xx other than 201 carries no error to show: its body may be the very message.
+        showError(result.ok() ? kNotSentText : result.error(kNotSentText));
+    }
+    updateSendButton();
+    toEnd();
 }
 
 void Thread::removeSent(const QString& typed) {

@@ -20,6 +20,7 @@ class QVBoxLayout;
 class QVariantAnimation;
 
 namespace tlv {
+class ApiResult;
 class Notice;
 class TextBlock;
 class Session;
@@ -30,8 +31,9 @@ namespace tlv::messages {
 
 class Bubble;
 
-// One conversation: its messages, refreshed every 4 seconds, and the composer. A thread shows one
-// conversation for its whole life; the page makes a new one for another conversation.
+// One conversation: its messages, refreshed every 4 seconds, and the composer, which starts from and
+// keeps the conversation's draft (`Drafts`). A thread shows one conversation for its whole life; the
+// page makes a new one for another conversation.
 class Thread : public QWidget {
     Q_OBJECT
 
@@ -68,6 +70,8 @@ protected:
 private:
     QString base() const { return _open.path; }
     QString readQuery() const { return _open.office ? QStringLiteral("?read=1") : QString(); }
+    // The answer to a send of this thread's.
+    void sendAnswered(const ApiResult& result);
     void present();
     void syncBubbles();
     // Takes the text of a stored message, `typed` as it was sent, out of the composer.
