@@ -111,13 +111,24 @@ TEST(SingleInstance, ASocketSomeoneListensOnIsNotTakenOver) {
     EXPECT_TRUE(other.waitForNewConnection(2000));
 }
 
-TEST(SingleInstance, GarbageFromALocalClientIsIgnored) {
+// The running copy, listening in a folder of its own, counting the later starts it hears of.
+struct RunningCopy {
+    RunningCopy() {
+        QObject::connect(&instance, &SingleInstance::otherStart, [this](const QStringList&) { ++starts; });
+        listening = instance.claim({}) && instance.listen();
+    }
     QTemporaryDir folder;
-    SingleInstance running(QStringLiteral("tlv-test"), folder.path());
+    SingleInstance instance{QStringLiteral("tlv-test"), folder.path()};
     int starts = 0;
-    QObject::connect(&running, &SingleInstance::otherStart, [&starts](const QStringList&) { ++starts; });
-    ASSERT_TRUE(running.claim({}));
-    ASSERT_TRUE(running.listen());
+    bool listening = false;
+};
+
+TEST(SingleInstance, GarbageFromALocalClientIsIgnored) {
+    RunningCopy copy;
+    ASSERT_TRUE(copy.listening);
+    const SingleInstance& running = copy.instance;
+    const QTemporaryDir& folder = copy.folder;
+    const int& starts = copy.starts;
     for (const QByteArray& message :
          {QByteArray("not json\n"), QByteArray("{\"a\":1}\n"),
           QByteArray(SingleInstance::kMaxMessageBytes + 10, '['), QByteArray(200, '[') + "\n"}) {
@@ -197,12 +208,11 @@ TEST(SingleInstance, WithoutAPrivateRuntimeFolderThereIsNoChannel) {
 // Local clients that connect and say nothing are cut off after the line limit, and no more than
 // the most clients are held at once: they cannot keep a later start from handing over for long.
 TEST(SingleInstance, SilentLocalClientsAreCutOff) {
-    QTemporaryDir folder;
-    SingleInstance running(QStringLiteral("tlv-test"), folder.path());
-    int starts = 0;
-    QObject::connect(&running, &SingleInstance::otherStart, [&starts](const QStringList&) { ++starts; });
-    ASSERT_TRUE(running.claim({}));
-    ASSERT_TRUE(running.listen());
+    RunningCopy copy;
+    ASSERT_TRUE(copy.listening);
+    const SingleInstance& running = copy.instance;
+    const QTemporaryDir& folder = copy.folder;
+    const int& starts = copy.starts;
     std::vector<std::unique_ptr<QLocalSocket>> silent;
     for (int i = 0; i <= net::LocalListener::kMaxClients; ++i) {
         silent.push_back(std::make_unique<QLocalSocket>());
