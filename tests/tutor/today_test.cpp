@@ -25,6 +25,7 @@
 
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -514,7 +515,8 @@ TEST(TodayEndToEnd, ASecondPressOfStartOpensNoSecondRoom) {
 }
 
 // A held class whose lesson is not logged offers "Log the lesson" in its row: it opens the call's
-// lesson log in a side sheet, and once saved the row no longer asks.
+// lesson log in a side sheet, which keeps what was typed when closed unsaved, and once saved the
+// row no longer asks.
 TEST(TodayEndToEnd, ALessonIsLoggedFromTodayAfterTheClass) {
     test::InTimeZone zone;
     test::SignedIn teacher;
@@ -522,8 +524,11 @@ TEST(TodayEndToEnd, ALessonIsLoggedFromTodayAfterTheClass) {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* shell =
-        new AppShell(*teacher.session, parts.updater, teacherEntries(*teacher.session, parts.desktop));
+    // As the app makes it: one schedule for the signed-in shell.
+    auto* schedule = new TodaySchedule(*teacher.session, parts.desktop);
+    auto* shell = new AppShell(*teacher.session, parts.updater,
+                               teacherEntries(*teacher.session, parts.desktop, schedule));
+    schedule->setParent(shell);
     layout->addWidget(shell);
     window.resize(1280, 820);
     window.show();
@@ -546,6 +551,24 @@ TEST(TodayEndToEnd, ALessonIsLoggedFromTodayAfterTheClass) {
     log->setText(QStringLiteral("homework"), QStringLiteral("Revise the page"));
     log->setText(QStringLiteral("parent_note"), QStringLiteral("Well done."));
     test::settle();
+
+    // Closed unsaved, and the page left and come back to: what was typed is still there.
+    QTest::keyClick(window.findChild<SideSheetLayer*>(), Qt::Key_Escape);
+    ASSERT_TRUE(test::waitFor([&] { return window.findChild<SideSheetLayer*>() == nullptr; }));
+    shell->select(5);
+    ASSERT_TRUE(test::waitFor([&] { return window.findChild<TodayPage*>() == nullptr; }));
+    shell->select(0);
+    ASSERT_TRUE(test::waitFor([&] { return logButtons().size() == asking; }));
+    logButtons().first()->click();
+    ASSERT_TRUE(test::waitFor([&] {
+        auto* sheet = window.findChild<SideSheetLayer*>();
+        log = sheet ? sheet->findChild<call::LessonLog*>() : nullptr;
+        return log && log->options().has_value();
+    }));
+    EXPECT_EQ(log->text(QStringLiteral("homework")), QStringLiteral("Revise the page"));
+    EXPECT_EQ(log->text(QStringLiteral("parent_note")), QStringLiteral("Well done."));
+    EXPECT_TRUE(log->unsaved());
+
     log->findChild<QPushButton*>(QStringLiteral("saveLesson"))->click();
     ASSERT_TRUE(test::waitFor([&] { return window.findChild<SideSheetLayer*>() == nullptr; }));
     EXPECT_TRUE(test::waitFor([&] { return logButtons().size() == asking - 1; }));

@@ -199,29 +199,43 @@ void TodayPage::logLesson(const Json& item) {
     const auto callId = integerOf(member(member(item, "call"), "id"));
     if (!api || !callId) return;
     // The call's record holds what the form needs: the student, the lesson so far, the page.
-    api->get(
-        QStringLiteral("/api/calls/%1/").arg(*callId), this, [this, id = *callId](const ApiResult& result) {
-            if (!result.ok() || !result.map().contains("student")) {
-                showSnackBar(this, result.error(kLogFailed));
-                return;
-            }
-            const Json record = result.map();
-            showModalSideSheet(this, QStringLiteral("Log the lesson"),
-                               [this, record, id](const SideSheetControls& controls) {
-                                   call::LessonLog::Config config;
-                                   config.callId = id;
-                                   config.studentId =
-                                       integerOf(member(member(record, "student"), "id")).value_or(0);
-                                   config.loggedLesson = member(record, "lesson");
-                                   config.mushafPage = int(integerOf(member(record, "page")).value_or(1));
-                                   config.onSaved = [this, done = controls.done](const Json&) {
-                                       done(true);
-                                       load();
-                                   };
-                                   return new call::LessonLog(_session, config);
-                               },
-                               this, {});
-        });
+    api->get(QStringLiteral("/api/calls/%1/").arg(*callId), this,
+             [this, id = *callId](const ApiResult& result) {
+                 if (!result.ok() || !result.map().contains("student")) {
+                     showSnackBar(this, result.error(kLogFailed));
+                     return;
+                 }
+                 const Json record = result.map();
+                 auto shown = std::make_shared<QPointer<call::LessonLog>>();
+                 showModalSideSheet(
+                     this, QStringLiteral("Log the lesson"),
+                     [this, record, id, shown](const SideSheetControls& controls) {
+                         auto& unsaved = _schedule->unsavedLessons();
+                         call::LessonLog::Config config;
+                         config.callId = id;
+                         config.studentId = integerOf(member(member(record, "student"), "id")).value_or(0);
+                         config.loggedLesson = member(record, "lesson");
+                         config.mushafPage = int(integerOf(member(record, "page")).value_or(1));
+                         if (const auto kept = unsaved.find(id); kept != unsaved.end())
+                             config.typed = kept->second;
+                         config.onSaved = [this, id, done = controls.done](const Json&) {
+                             _schedule->unsavedLessons().erase(id);
+                             done(true);
+                             load();
+                         };
+                         *shown = new call::LessonLog(_session, config);
+                         return *shown;
+                     },
+                     this,
+                     [this, id, shown](const std::optional<QVariant>& saved) {
+                         // Closed without saving: what was typed waits for the next time.
+                         if (saved || !*shown) return;
+                         if ((*shown)->unsaved())
+                             _schedule->unsavedLessons()[id] = (*shown)->typed();
+                         else
+                             _schedule->unsavedLessons().erase(id);
+                     });
+             });
 }
 
 QString TodayPage::screenState(const QDateTime& now) const {

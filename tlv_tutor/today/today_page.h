@@ -2,9 +2,11 @@
 
 #include "base/clock.h"
 #include "base/json.h"
+#include "call/lesson_log/lesson_rules.h"
 #include "widgets/on_screen_watch.h"
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -49,6 +51,10 @@ public:
     // The classes of the last answer, in server order.
     QList<const Json*> classes() const;
 
+    // A lesson log closed with unsaved work keeps it here for its call, for as long as the teacher
+    // is signed in: closing the sheet, or leaving the page, loses nothing typed.
+    std::map<long long, call::lesson::FormState>& unsavedLessons() { return _unsavedLessons; }
+
 signals:
     // The day, the summary or the error is not what it was.
     void changed();
@@ -64,6 +70,7 @@ private:
     QString _error;
     QSet<long long> _reminded;
     Ticker* _reload;
+    std::map<long long, call::lesson::FormState> _unsavedLessons;
 };
 
 // "Today": the teacher's classes of the day with the next one in a hero panel and its countdown,

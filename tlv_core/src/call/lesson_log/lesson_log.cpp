@@ -69,6 +69,7 @@ LessonLog::LessonLog(Session& session, Config config, QWidget* parent)
     _form.juz = integerOf(member(lesson, "sabaq_juz"));
     _form.wholeJuz = lesson::wholeJuzLogged(lesson);
     _saved = _form;
+    if (_config.typed) _form = *_config.typed;
     rebuild();
     Api* api = _session.api();
     if (!api) return;

@@ -41,6 +41,8 @@ public:
         int mushafPage = 1;
         std::optional<std::pair<QString, QString>> pageRange;  // none hides "Fill from this page"
         std::function<void(const Json& call)> onSaved;
+        // What was typed in an earlier form of this call and not saved: the form starts from it.
+        std::optional<lesson::FormState> typed;
     };
 
     // Talks to the academy through the session's client at the time of each request.
@@ -65,6 +67,8 @@ public:
     const QString& savedNote() const { return _savedNote; }
     // Whether the form holds anything the academy does not have yet.
     bool unsaved() const;
+    // The form as typed, for a later form of the same call (Config::typed).
+    const lesson::FormState& typed() const { return _form; }
     // The body a save would post now.
     Json body() const;
 
