@@ -26,6 +26,7 @@
 #include "platform/win/win_download_marker.h"
 #include "platform/win/win_installer_trust.h"
 #include "platform/win/win_screen_sources.h"
+#include "platform/win/win_stay_awake.h"
 #include "win/com_apartment.h"
 #include "win/console.h"
 #include "win/theme_event_filter.h"
@@ -33,6 +34,7 @@
 #include <windows.h>
 #else
 #include "platform/linux/dbus_notifier.h"
+#include "platform/linux/dbus_stay_awake.h"
 #include "platform/linux/font_config_warm_up.h"
 #include "platform/linux/x11_screen_sources.h"
 #include "platform/linux/xdg_autostart.h"
@@ -97,9 +99,14 @@ int main(int argc, char** argv) {
 #else
     std::function<void()> awaitFontSetUp = [&fontConfig] { fontConfig.wait(); };
 #endif
+#ifdef _WIN32
+    tlv::WinStayAwake stayAwake;
+#else
+    tlv::DBusStayAwake stayAwake(appName);
+#endif
     tlv::registerPlatformServices({&preferences, &secrets, &urls, notifier, &startAtLogin, &installerTrust,
                                    tlv::installedProductVersion(), marker, instanceKey, &roomClient,
-                                   &screenSources, awaitFontSetUp});
+                                   &screenSources, awaitFontSetUp, &stayAwake});
 
 #ifdef _WIN32
     tlv::ThemeEventFilter themeFilter;

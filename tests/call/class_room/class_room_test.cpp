@@ -13,6 +13,7 @@
 #include "http_server.h"
 #include "json_literal.h"
 #include "platform/platform_services.h"
+#include "platform/stay_awake.h"
 #include "scripted_room.h"
 #include "shell/app_shell.h"
 #include "shell/sidebar.h"
@@ -512,6 +513,37 @@ TEST_F(ClassRoom, TheVideoStageFollowsCameraOffAndTheStudentsName) {
         EXPECT_EQ(client.last->calls.size(), 5);
         page.reset();
     }
+    registerPlatformServices(before);
+}
+
+// The computer and its screen stay awake while the class is live, and may sleep again once it has
+// ended or its room is gone.
+TEST_F(ClassRoom, TheComputerStaysAwakeWhileTheClassIsLive) {
+    struct RecordingStayAwake : StayAwake {
+        QStringList calls;
+        void hold(const QString&) override { calls << QStringLiteral("hold"); }
+        void release() override { calls << QStringLiteral("release"); }
+    } awake;
+    const PlatformServices before = platformServices();
+    PlatformServices services = before;
+    services.stayAwake = &awake;
+    registerPlatformServices(services);
+    open();
+    page->take(callRecord("ringing"));
+    EXPECT_TRUE(awake.calls.isEmpty());
+    page->take(callRecord("live", 5));
+    page->take(callRecord("live", 8));
+    EXPECT_EQ(awake.calls, QStringList{QStringLiteral("hold")});
+    page->take(callRecord("ended", 10));
+    EXPECT_EQ(awake.calls, QStringList({QStringLiteral("hold"), QStringLiteral("release")}));
+    page.reset();
+    EXPECT_EQ(awake.calls.size(), 2);
+
+    awake.calls.clear();
+    open();
+    page->take(callRecord("live", 5));
+    page.reset();
+    EXPECT_EQ(awake.calls, QStringList({QStringLiteral("hold"), QStringLiteral("release")}));
     registerPlatformServices(before);
 }
 

@@ -16,6 +16,7 @@ class Notifier;
 class PreferencesStore;
 class ScreenSources;
 class SecureStore;
+class StayAwake;
 class StartAtLogin;
 class UrlLauncher;
 
@@ -38,6 +39,8 @@ struct PlatformServices {
     // Returns once the system's font set-up is done; none: there is nothing to wait for. A host that
     // loads it in the background while the app starts has the app wait here before its first font.
     std::function<void()> awaitFontSetUp{};
+    // Keeps the computer awake while a class is live; none: nothing is held.
+    StayAwake* stayAwake = nullptr;
 };
 
 void registerPlatformServices(const PlatformServices& services);

@@ -9,6 +9,8 @@
 #include "call/class_room/live_panel.h"
 #include "call/lesson_log/lesson_log.h"
 #include "call/mushaf/mushaf_view.h"
+#include "platform/platform_services.h"
+#include "platform/stay_awake.h"
 #include "shell/app_shell.h"
 #include "style/icons.h"
 #include "style/theme.h"
@@ -261,6 +263,20 @@ void ClassRoomPage::setAudioOnly(bool on) {
     refresh();
 }
 
+ClassRoomPage::~ClassRoomPage() {
+    keepAwake(false);
+}
+
+void ClassRoomPage::keepAwake(bool live) {
+    StayAwake* stayAwake = platformServices().stayAwake;
+    if (live == _keptAwake || !stayAwake) return;
+    _keptAwake = live;
+    if (live)
+        stayAwake->hold(QStringLiteral("A class is live"));
+    else
+        stayAwake->release();
+}
+
 void ClassRoomPage::refresh() {
     if (!_record || !wellFormed(*_record)) {
         _unavailableText->setText(_record ? kUnavailableText : _unavailable);
@@ -272,6 +288,7 @@ void ClassRoomPage::refresh() {
     const long long minutes = integerOf(member(record, "minutes")).value_or(0);
     const QString name = plainText(member(member(record, "student"), "name"));
     const bool live = status == QStringLiteral("live");
+    keepAwake(live);
     _header->show({name, subtitle(record), status, statusLabel(record),
                    live ? std::optional<long long>(_elapsed) : std::nullopt, minutes});
     showActions(status);

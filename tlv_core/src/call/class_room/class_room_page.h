@@ -50,6 +50,8 @@ public:
 
     ClassRoomPage(Session& session, long long callId, Clock& clock = Clock::system(),
                   QWidget* parent = nullptr);
+    // A live class that goes (closed, or the app quits) lets the computer sleep again.
+    ~ClassRoomPage() override;
 
     // Asks for the call record (the poll).
     void load();
@@ -100,6 +102,8 @@ signals:
     void left();
 
 private:
+    // While the class is live the computer and its screen stay awake.
+    void keepAwake(bool live);
     // An answer to the request numbered `asked` (numbered as sent): taken unless a record from a
     // later request, or from the lesson log, is already shown. Polls on separate connections can
     // be answered out of order, and an older record must not replace a newer one.
@@ -168,6 +172,7 @@ private:
     Ticker* _poll;
     Ticker* _heartbeat;
     Ticker* _clockTick;
+    bool _keptAwake = false;
 };
 
 // Opens the class room for a call over the shell of `context`'s window: maximises the window (and
