@@ -184,5 +184,93 @@ TEST(MessageRules, AListHoldsAMessage) {
     EXPECT_FALSE(holdsMessage(j(R"({"messages":[]})"), j(R"({"body":"Salam"})")));
 }
 
+// A summary written out: "-" for an answer not come yet.
+std::optional<Json> known(const char* text) {
+    return std::string_view(text) == "-" ? std::nullopt : std::optional<Json>(j(text));
+}
+
+TEST(MessageRules, UnreadInAll) {
+    const struct {
+        const char* mine;
+        const char* partners;
+        long long total;
+    } cases[] = {
+        {R"({"unread":2})", R"({"on":true,"people":[{"unread":3},{"unread":1},{}]})", 6},
+        {R"({"unread":2})", R"({"on":false,"people":[{"unread":3}]})", 2},
+        {R"({"unread":2})", R"({"on":"true","people":[{"unread":3}]})", 2},
+        {R"({})", R"({"on":true,"people":[{"unread":-4},{"unread":"2"},{"unread":1}]})", 1},
+        {R"({"unread":-1})", R"({"on":true,"people":{"unread":3}})", 0},
+        {"-", R"({"on":true,"people":[{"unread":3}]})", 3},
+        {R"({"unread":5})", "-", 5},
+        {"-", "-", 0},
+    };
+    for (const auto& c : cases) {
+        const auto partners = known(c.partners);
+        const Contacts contacts{known(c.mine),
+                                partners ? std::optional<Json>(peopleListed(*partners)) : std::nullopt};
+        EXPECT_EQ(unreadTotal(contacts), c.total) << c.mine << " " << c.partners;
+    }
+}
+
+TEST(MessageRules, NewMessagesAreThoseWhoseCountWentUp) {
+    const char* office = R"({"academy":"Noor","unread":1,"messages":[
+        {"mine":false,"body":"Your payslip is ready"},{"mine":true,"body":"Thanks"}]})";
+    const char* maryam = R"([{"name":"Maryam","last":"I recorded it","unread":2,"conversation":17},
+                             {"name":"Chinwe","last":"","unread":0,"conversation":null}])";
+    const struct {
+        const char* mineBefore;
+        const char* peopleBefore;
+        const char* mineNow;
+        const char* peopleNow;
+        QStringList news;  // "title | body | path"
+    } cases[] = {
+        // Counts found at sign-in are not news.
+        {"-", "-", office, maryam, {}},
+        {R"({"unread":0})",
+         "[]",
+         office,
+         maryam,
+         {"Noor office | Your payslip is ready | /api/chat/mine/",
+          "Maryam | I recorded it | /api/chat/t/17/"}},
+        // The same counts, or fewer, are nothing new.
+        {office, maryam, office, maryam, {}},
+        {R"({"unread":3})", R"([{"name":"Maryam","unread":5,"conversation":17}])", office, maryam, {}},
+        // One more: told once, with the newest line.
+        {office,
+         R"([{"name":"Maryam","unread":1,"conversation":17}])",
+         office,
+         maryam,
+         {"Maryam | I recorded it | /api/chat/t/17/"}},
+        // Known by the conversation, whatever the name; a person without one cannot be opened.
+        {office,
+         R"([{"name":"Maryam S.","unread":2,"conversation":17}])",
+         office,
+         R"([{"name":"Maryam","unread":2,"conversation":17},{"name":"Chinwe","unread":4}])",
+         {}},
+        // Only the side that is known before can bring news.
+        {"-", R"([])", office, maryam, {"Maryam | I recorded it | /api/chat/t/17/"}},
+        {R"({"unread":0})", "-", office, maryam, {"Noor office | Your payslip is ready | /api/chat/mine/"}},
+        // Without text: the attachment, else "New message".
+        {R"({})",
+         "[]",
+         R"({"unread":1,"messages":[{"mine":false,"body":"","attachment":{"voice":true}}]})",
+         R"([{"name":"Yusuf","last":"  ","unread":1,"conversation":3}])",
+         {"The office | Voice note | /api/chat/mine/", "Yusuf | New message | /api/chat/t/3/"}},
+        {R"({})",
+         "[]",
+         R"({"unread":1,"messages":"odd"})",
+         R"({"people":[]})",
+         {"The office | New message | /api/chat/mine/"}},
+    };
+    for (const auto& c : cases) {
+        QStringList news;
+        for (const NewMessage& message : newMessages({known(c.mineBefore), known(c.peopleBefore)},
+                                                     {known(c.mineNow), known(c.peopleNow)}))
+            news << message.title + " | " + message.body + " | " + message.open.path;
+        EXPECT_EQ(news, c.news) << c.mineBefore << " " << c.peopleBefore << " → " << c.mineNow << " "
+                                << c.peopleNow;
+    }
+}
+
 }  // namespace
 }  // namespace tlv::messages

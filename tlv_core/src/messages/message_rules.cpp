@@ -2,6 +2,9 @@
 
 #include "base/dates.h"
 
+#include <algorithm>
+
+#include <QHash>
 #include <QLocale>
 
 namespace tlv::messages {
@@ -38,6 +41,63 @@ long long unreadOf(const Json& item) {
 QString peopleHeading(const QString& role) {
     return role == QStringLiteral("teacher") ? QStringLiteral("Your students and their parents")
                                              : QStringLiteral("Your teachers");
+}
+
+Json peopleListed(const Json& partners) {
+    const Json& people = member(partners, "people");
+    return isTrue(partners, "on") && people.is_array() ? people : Json::array();
+}
+
+namespace {
+
+long long unreadCount(const Json& item) {
+    return std::max(0LL, unreadOf(item));
+}
+
+const QString kNewMessage = QStringLiteral("New message");
+
+// The office's newest message from someone else, as a line of text.
+QString newestFromOthers(const Json& mine) {
+    const Json& messages = member(mine, "messages");
+    if (!messages.is_array()) return kNewMessage;
+    for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
+        if (!it->is_object() || isTrue(*it, "mine")) continue;
+        const auto body = textField(*it, "body");
+        if (body && !body->trimmed().isEmpty()) return *body;
+        const QString attachment = attachmentLabel(*it);
+        return attachment.isEmpty() ? kNewMessage : attachment;
+    }
+    return kNewMessage;
+}
+
+}  // namespace
+
+long long unreadTotal(const Contacts& contacts) {
+    long long total = contacts.mine ? unreadCount(*contacts.mine) : 0;
+    if (contacts.people && contacts.people->is_array())
+        for (const Json& person : *contacts.people) total += unreadCount(person);
+    return total;
+}
+
+QList<NewMessage> newMessages(const Contacts& before, const Contacts& now) {
+    QList<NewMessage> news;
+    if (before.mine && now.mine && unreadCount(*now.mine) > unreadCount(*before.mine))
+        news << NewMessage{Open::officeOf(*now.mine), officeTitle(*now.mine), newestFromOthers(*now.mine)};
+    if (!before.people || !now.people || !now.people->is_array()) return news;
+    // People are known by their conversation: a name may be shared, or change.
+    QHash<long long, long long> was;
+    if (before.people->is_array())
+        for (const Json& person : *before.people)
+            if (const auto id = integerOf(member(person, "conversation"))) was[*id] = unreadCount(person);
+    for (const Json& person : *now.people) {
+        const auto id = integerOf(member(person, "conversation"));
+        if (!id || unreadCount(person) <= was.value(*id, 0)) continue;
+        const QString name = plainText(member(person, "name"));
+        const auto last = textField(person, "last");
+        news << NewMessage{Open::person(name, *id), name,
+                           last && !last->trimmed().isEmpty() ? *last : kNewMessage};
+    }
+    return news;
 }
 
 bool showsSender(const Json& messages, std::size_t index) {

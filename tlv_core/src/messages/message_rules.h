@@ -2,7 +2,10 @@
 
 #include "base/json.h"
 
+#include <optional>
+
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QTimeZone>
 
@@ -29,6 +32,28 @@ QString personLine(const Json& person);
 long long unreadOf(const Json& item);
 // The contact column's heading over the people.
 QString peopleHeading(const QString& role);
+
+// What the contact polls last said: the office summary and the people listed; none of either while
+// no answer for it has come.
+struct Contacts {
+    std::optional<Json> mine;
+    std::optional<Json> people;
+};
+// The people a partners answer lists: its "people" while "on" is exactly true, else none.
+Json peopleListed(const Json& partners);
+// The unread messages of all conversations, the office's and each person's (below 0 counts 0).
+long long unreadTotal(const Contacts& contacts);
+
+// A conversation with more unread messages than before, as a desktop notification tells of it.
+struct NewMessage {
+    Open open;
+    QString title;  // the office's title or the person's name
+    QString body;   // the newest message, or "New message" when it shows no text
+};
+// The conversations whose unread count went up from `before` to `now`, the office first, then the
+// people in order. Nothing is new where `before` knew nothing yet (the counts found at sign-in), nor
+// for a person without a conversation to open.
+QList<NewMessage> newMessages(const Contacts& before, const Contacts& now);
 
 // Whether message `index` carries its sender's name: others' messages, when the one before is not
 // from the same sender (or is the teacher's own).
