@@ -8,6 +8,7 @@
 #include "desktop/single_instance.h"
 #include "desktop/update_banner.h"
 #include "desktop/updater.h"
+#include "messages/message_watch.h"
 #include "platform/platform_services.h"
 #include "platform/preferences_store.h"
 #include "shell/app_shell.h"
@@ -34,8 +35,11 @@ TeacherApp::TeacherApp(Session& session, Updater& updater, Desktop& desktop, QWi
         // Today's classes and their reminders live as long as the signed-in shell, whatever page is
         // shown and in the tray too.
         auto* schedule = new TodaySchedule(session, desktop);
-        auto* shell = new AppShell(session, updater, teacherEntries(session, desktop, schedule));
+        // So are the unread messages, and the news of new ones.
+        auto* watch = new messages::MessageWatch(session);
+        auto* shell = new AppShell(session, updater, teacherEntries(session, desktop, schedule, watch));
         schedule->setParent(shell);
+        tellOfMessages(*shell, *watch, desktop);
         return shell;
     });
     gate->setBannerFiller([&updater](QVBoxLayout* strip) { strip->addWidget(new UpdateBanner(updater)); });

@@ -1,5 +1,7 @@
 #include "teacher_nav.h"
 
+#include "desktop/desktop.h"
+#include "messages/message_watch.h"
 #include "messages/messages_page.h"
 #include "office_pages/class_rules_page.h"
 #include "office_pages/complaints_page.h"
@@ -11,11 +13,14 @@
 #include "pages/settings_page.h"
 #include "pages/students_page.h"
 #include "pages/timetable_page.h"
+#include "shell/app_shell.h"
+#include "shell/sidebar.h"
 #include "today/today_page.h"
 
 namespace tlv::tutor {
 
-QList<NavItem> teacherEntries(Session& session, Desktop& desktop, TodaySchedule* schedule) {
+QList<NavItem> teacherEntries(Session& session, Desktop& desktop, TodaySchedule* schedule,
+                              messages::MessageWatch* watch) {
     return {
         {QStringLiteral("Today"), Icon::calendarCheck,
          [&session, &desktop, schedule] {
@@ -31,7 +36,7 @@ QList<NavItem> teacherEntries(Session& session, Desktop& desktop, TodaySchedule*
         {QStringLiteral("Call history"), Icon::phone, [&session] { return new CallsPage(session); },
          std::nullopt},
         {QStringLiteral("Messages"), Icon::messageSquare,
-         [&session] { return new messages::MessagesPage(session); }, QStringLiteral("Office")},
+         [&session, watch] { return new messages::MessagesPage(session, watch); }, QStringLiteral("Office")},
         {QStringLiteral("My salary"), Icon::wallet, [&session] { return new SalaryPage(session); },
          std::nullopt},
         {QStringLiteral("Requests"), Icon::send, [&session] { return new RequestsPage(session); },
@@ -48,6 +53,24 @@ QList<NavItem> teacherEntries(Session& session, Desktop& desktop, TodaySchedule*
          },
          std::nullopt},
     };
+}
+
+void tellOfMessages(AppShell& shell, messages::MessageWatch& watch, Desktop& desktop) {
+    watch.setParent(&shell);
+    shell.sidebar()->setCount(kMessagesEntry, watch.unread());
+    QObject::connect(&watch, &messages::MessageWatch::unreadChanged, &shell,
+                     [&shell](long long unread) { shell.sidebar()->setCount(kMessagesEntry, unread); });
+    QObject::connect(&watch, &messages::MessageWatch::newMessage, &shell,
+                     [&shell, &desktop](const messages::NewMessage& message) {
+                         QPointer<AppShell> shown(&shell);
+                         desktop.notify(message.title, message.body, [shown, open = message.open] {
+                             if (!shown) return;
+                             // The page shown keeps what is typed in it; another is made on Messages.
+                             if (shown->index() != kMessagesEntry) shown->select(kMessagesEntry);
+                             if (auto* page = qobject_cast<messages::MessagesPage*>(shown->page()))
+                                 page->openConversation(open);
+                         });
+                     });
 }
 
 }  // namespace tlv::tutor

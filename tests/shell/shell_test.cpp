@@ -1,15 +1,23 @@
 #include "desktop/desktop.h"
 #include "desktop/updater.h"
+#include "fake_clock.h"
 #include "http_server.h"
 #include "main.h"
+#include "messages/contact_tile.h"
+#include "messages/message_watch.h"
+#include "messages/messages_page.h"
+#include "messages/thread.h"
 #include "pages/api_view.h"
 #include "platform/linux/xdg_autostart.h"
+#include "recorders.h"
 #include "shell/app_shell.h"
 #include "shell/sidebar.h"
 #include "shell_parts.h"
 #include "signed_in.h"
 #include "teacher_nav.h"
 #include "wait.h"
+#include "widgets/count_pill.h"
+#include "widgets/text_area.h"
 #include "widgets/text_block.h"
 
 #include <QApplication>
@@ -18,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +181,89 @@ TEST_F(ShellTest, ConfirmingTheSignOutDialogSignsOut) {
     ASSERT_TRUE(test::waitFor([&] { return !teacher.session->me().has_value(); }));
     // The server hears of it on the side, just after.
     EXPECT_TRUE(test::waitFor([&] { return teacher.server.activeSessions("amina@noor.example") == 0; }));
+}
+
+// New messages are noticed on any page and in the tray: the Messages entry counts them, and each one
+// the teacher cannot see raises a desktop notification that opens its conversation.
+TEST(ShellMessages, NewMessagesAreCountedAndToldWhereverTheTeacherIs) {
+    using messages::MessagesPage;
+    using messages::MessageWatch;
+    test::SignedIn teacher;
+    teacher.server.setChatPace({100ms, 800ms});
+    test::RecordingNotifier notifier;
+    Desktop desktop{Desktop::Services{nullptr, &notifier, nullptr, false, [] {}}};
+    test::ShellParts parts(teacher.preferences);
+    test::FakeClock clock;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* watch = new MessageWatch(*teacher.session, clock);
+    auto* shell = new AppShell(*teacher.session, parts.updater,
+                               tutor::teacherEntries(*teacher.session, desktop, nullptr, watch));
+    tutor::tellOfMessages(*shell, *watch, desktop);
+    layout->addWidget(shell);
+    desktop.init(&window);
+    // What the notifications told of messages (Today reminds of its classes too).
+    const auto news = [&] {
+        QStringList told;
+        for (const QString& shown : notifier.shown)
+            if (!shown.startsWith(QStringLiteral("Class with "))) told << shown;
+        return told;
+    };
+    const SidebarItem* entry = shell->sidebar()->entries()[tutor::kMessagesEntry];
+    const auto pill = [&] {
+        const auto* count = entry->findChild<CountPill*>();
+        return count && count->isVisible() ? count->text() : QString();
+    };
+    // The office's message and Maryam's two, on Today.
+    ASSERT_TRUE(test::waitFor([&] { return pill() == QStringLiteral("3"); })) << pill().toStdString();
+
+    // Reading Maryam's conversation (the office's opens first) clears the count.
+    shell->select(tutor::kMessagesEntry);
+    auto* page = qobject_cast<MessagesPage*>(shell->page());
+    ASSERT_NE(page, nullptr);
+    messages::ContactTile* maryam = nullptr;
+    ASSERT_TRUE(test::waitFor([&] {
+        for (messages::ContactTile* tile : page->tiles())
+            if (tile->fields().name == QStringLiteral("Maryam Siddiqui")) maryam = tile;
+        return maryam && page->thread() && page->thread()->loaded();
+    }));
+    maryam->tap();
+    ASSERT_TRUE(test::waitFor([&] { return page->thread()->loaded() && pill().isEmpty(); }));
+    EXPECT_TRUE(news().isEmpty());
+
+    // She answers while the teacher is on another page: one notification, and the count.
+    messages::Thread* thread = page->thread();
+    thread->composer()->setPlainText(QStringLiteral("Please send the recording again."));
+    thread->sendButton()->click();
+    ASSERT_TRUE(test::waitFor([&] { return !thread->sending() && thread->error().isEmpty(); }));
+    shell->select(0);
+    test::waitFor([] { return false; }, 1000ms);  // her answer is due
+    clock.advance(MessageWatch::kCheckEvery);
+    ASSERT_TRUE(test::waitFor([&] { return !news().isEmpty(); }));
+    EXPECT_EQ(news(), QStringList({"Maryam Siddiqui | Okay ustadha, I'll practise it tonight."}));
+    EXPECT_TRUE(test::waitFor([&] { return pill() == QStringLiteral("1"); }));
+    const int checks = teacher.server.requestsTo("/api/chat/partners/");
+    clock.advance(MessageWatch::kCheckEvery);
+    ASSERT_TRUE(
+        test::waitFor([&] { return teacher.server.requestsTo("/api/chat/partners/") == checks + 1; }));
+    test::settle();
+    EXPECT_EQ(news().size(), 1) << "told once";
+
+    // From the tray, its click brings the window forward on her conversation.
+    window.hide();
+    ASSERT_TRUE(notifier.lastClick);
+    ASSERT_TRUE(notifier.shown.last().startsWith(QStringLiteral("Maryam Siddiqui")));
+    notifier.lastClick();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(shell->index(), tutor::kMessagesEntry);
+    page = qobject_cast<MessagesPage*>(shell->page());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->conversation().has_value());
+    EXPECT_EQ(page->conversation()->path, QStringLiteral("/api/chat/t/31/"));
+    EXPECT_TRUE(test::waitFor([&] { return !watch->checking(); })) << "the page on screen keeps the count";
+    EXPECT_TRUE(
+        test::waitFor([&] { return page->thread() && page->thread()->loaded() && pill().isEmpty(); }));
 }
 
 }  // namespace

@@ -167,9 +167,12 @@ void Desktop::followOtherStarts(SingleInstance& instance) {
     });
 }
 
-void Desktop::notify(const QString& title, const QString& body) {
+void Desktop::notify(const QString& title, const QString& body, std::function<void()> clicked) {
     Notifier* notifier = _services.notifier ? _services.notifier : &_trayNotifier;
-    notifier->show(title, body, [this] { showWindow(); });
+    notifier->show(title, body, [this, clicked = std::move(clicked)] {
+        showWindow();
+        if (clicked) clicked();
+    });
 }
 
 void Desktop::quit() {

@@ -54,7 +54,8 @@ public:
     // Another start of the app brings the window forward, unless it was a start in the background.
     void followOtherStarts(SingleInstance& instance);
 
-    void notify(const QString& title, const QString& body);
+    // A click on the notification brings the window forward, then runs `clicked`.
+    void notify(const QString& title, const QString& body, std::function<void()> clicked = {});
     void showWindow();
     void quit();
     bool startsWithWindows() const;

@@ -3,6 +3,7 @@
 #include "academy/api.h"
 #include "academy/session.h"
 #include "messages/contact_tile.h"
+#include "messages/message_watch.h"
 #include "messages/thread.h"
 #include "style/icons.h"
 #include "style/theme.h"
@@ -21,11 +22,15 @@
 namespace tlv::messages {
 
 MessagesPage::MessagesPage(Session& session, Clock& clock, QWidget* parent)
+    : MessagesPage(session, nullptr, clock, parent) {}
+
+MessagesPage::MessagesPage(Session& session, MessageWatch* watch, Clock& clock, QWidget* parent)
     : QWidget(parent),
       _session(session),
       _clock(clock),
       _contacts(new QVBoxLayout),
       _pane(new QStackedLayout),
+      _watch(watch),
       _reload(clock.ticker(kReloadEvery, this)) {
     setObjectName(QStringLiteral("messagesPage"));
     auto* column = new QVBoxLayout(this);
@@ -64,11 +69,16 @@ MessagesPage::MessagesPage(Session& session, Clock& clock, QWidget* parent)
     // Nobody reads the contacts while the app waits hidden: the polls stop, and the list is loaded
     // again as soon as it can be seen.
     _onScreenWatch = std::make_unique<OnScreenWatch>(this, [this](bool onScreen) {
+        if (_watch) _watch->setPageOnScreen(onScreen);
         if (!onScreen) return _reload->stop();
         if (_reload->active()) return;
         load();
         _reload->start();
     });
+}
+
+MessagesPage::~MessagesPage() {
+    if (_watch) _watch->setPageOnScreen(false);
 }
 
 void MessagesPage::load() {
@@ -83,6 +93,7 @@ void MessagesPage::load() {
 }
 
 void MessagesPage::apply(const ApiResult& mine, const ApiResult& partners) {
+    if (_watch) _watch->take(mine, partners);
     // A failed request keeps what the earlier one brought, and says nothing.
     if (mine.ok()) _mine = mine.map();
     if (partners.ok()) {

@@ -23,6 +23,7 @@ class Session;
 namespace tlv::messages {
 
 class ContactTile;
+class MessageWatch;
 class Thread;
 
 // The teacher's chat: the office and each person the academy lists as a partner on the left, the
@@ -36,6 +37,11 @@ public:
     static constexpr int kContactsWidth = 320;
 
     explicit MessagesPage(Session& session, Clock& clock = Clock::system(), QWidget* parent = nullptr);
+    // Hands what it loads to `watch`, which keeps the unread count and checks the contacts itself
+    // while the page is not on screen.
+    MessagesPage(Session& session, MessageWatch* watch, Clock& clock = Clock::system(),
+                 QWidget* parent = nullptr);
+    ~MessagesPage() override;
 
     // The office summary, then the partners, one after the other.
     void load();
@@ -69,6 +75,7 @@ private:
     QPointer<QWidget> _contactList;
     QStackedLayout* _pane;
     QPointer<Thread> _thread;
+    QPointer<MessageWatch> _watch;
     Ticker* _reload;
     // Last, so it goes first: it must not call back into this page once the page's own destructor
     // has run (hiding the widget on its way out sends it an event).

@@ -2,6 +2,7 @@
 
 #include "academy/session.h"
 #include "style/theme.h"
+#include "widgets/count_pill.h"
 #include "widgets/icon_box.h"
 #include "widgets/icon_button.h"
 #include "widgets/initial.h"
@@ -17,6 +18,11 @@
 #include <QVBoxLayout>
 
 namespace tlv {
+namespace {
+
+constexpr int kPillRight = 12;  // from the entry's right edge
+
+}  // namespace
 
 SidebarItem::SidebarItem(const NavItem& item, QWidget* parent) : QAbstractButton(parent), _icon(item.icon) {
     setText(item.label);
@@ -29,6 +35,32 @@ SidebarItem::SidebarItem(const NavItem& item, QWidget* parent) : QAbstractButton
 void SidebarItem::setSelected(bool selected) {
     _selected = selected;
     update();
+}
+
+void SidebarItem::setCount(long long count) {
+    if (count == _count) return;
+    _count = count;
+    delete _pill;
+    if (count > 0) {
+        _pill = new CountPill(count, this);
+        _pill->setAttribute(Qt::WA_TransparentForMouseEvents);  // a click on it selects the entry
+        placePill();
+        _pill->show();
+    }
+    setAccessibleName(count > 0 ? text() + QStringLiteral(", ") + _pill->accessibleName() : text());
+    update();
+}
+
+void SidebarItem::placePill() {
+    if (!_pill) return;
+    const QSize size = _pill->sizeHint();
+    _pill->setGeometry(width() - kPillRight - size.width(), (height() - size.height()) / 2, size.width(),
+                       size.height());
+}
+
+void SidebarItem::resizeEvent(QResizeEvent* event) {
+    placePill();
+    QAbstractButton::resizeEvent(event);
 }
 
 QSize SidebarItem::sizeHint() const {
@@ -66,8 +98,10 @@ void SidebarItem::paintEvent(QPaintEvent*) {
     painter.setFont(iconFont(18));
     painter.drawText(QRect(12, 0, 18, height()), Qt::AlignCenter, iconGlyph(_icon));
     painter.setFont(TLV::text(14, _selected ? QFont::Bold : QFont::Medium));
-    painter.drawText(QRect(12 + 18 + 12, 0, width() - 42 - 12, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(text(), Qt::ElideRight, width() - 54));
+    // The label stops short of the count's pill.
+    const int room = width() - 54 - (_pill ? _pill->sizeHint().width() + kPillRight : 0);
+    painter.drawText(QRect(12 + 18 + 12, 0, room, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(text(), Qt::ElideRight, room));
 }
 
 Sidebar::Sidebar(Session& session, const QList<NavItem>& items, QWidget* parent) : QWidget(parent) {
@@ -159,6 +193,10 @@ QWidget* Sidebar::accountBlock(Session& session) {
 
 void Sidebar::setSelected(int index) {
     for (qsizetype i = 0; i < _entries.size(); ++i) _entries[i]->setSelected(i == index);
+}
+
+void Sidebar::setCount(int index, long long count) {
+    if (index >= 0 && index < _entries.size()) _entries[index]->setCount(count);
 }
 
 void Sidebar::paintEvent(QPaintEvent*) {

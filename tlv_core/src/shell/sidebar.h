@@ -6,12 +6,14 @@
 
 #include <QAbstractButton>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QToolButton;
 
 namespace tlv {
 
+class CountPill;
 class Session;
 
 // One entry of the sidebar: icon and label, with the selected look (raised navy, gold edge).
@@ -22,15 +24,23 @@ public:
     SidebarItem(const NavItem& item, QWidget* parent = nullptr);
     void setSelected(bool selected);
     bool selected() const { return _selected; }
+    // A number in a pill at the right (unread messages, say); none at 0.
+    void setCount(long long count);
+    long long count() const { return _count; }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
+    void placePill();
+
     Icon _icon;
+    long long _count = 0;
+    QPointer<CountPill> _pill;
     bool _selected = false;
     bool _hovered = false;
 };
@@ -45,6 +55,7 @@ public:
     Sidebar(Session& session, const QList<NavItem>& items, QWidget* parent = nullptr);
 
     void setSelected(int index);
+    void setCount(int index, long long count);
     const QList<SidebarItem*>& entries() const { return _entries; }
     QToolButton* signOutButton() const { return _signOut; }
 
