@@ -126,24 +126,21 @@ struct RunningCopy {
 TEST(SingleInstance, GarbageFromALocalClientIsIgnored) {
     RunningCopy copy;
     ASSERT_TRUE(copy.listening);
-    const SingleInstance& running = copy.instance;
-    const QTemporaryDir& folder = copy.folder;
-    const int& starts = copy.starts;
     for (const QByteArray& message :
          {QByteArray("not json\n"), QByteArray("{\"a\":1}\n"),
           QByteArray(SingleInstance::kMaxMessageBytes + 10, '['), QByteArray(200, '[') + "\n"}) {
         QLocalSocket socket;
-        socket.connectToServer(running.serverName());
+        socket.connectToServer(copy.instance.serverName());
         ASSERT_TRUE(socket.waitForConnected(2000));
         socket.write(message);
         socket.waitForBytesWritten(2000);
         test::waitFor([] { return false; }, 100ms);
     }
-    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(copy.starts, 0);
     // The running copy still listens.
-    SingleInstance later(QStringLiteral("tlv-test"), folder.path());
+    SingleInstance later(QStringLiteral("tlv-test"), copy.folder.path());
     EXPECT_FALSE(later.claim({}));
-    ASSERT_TRUE(test::waitFor([&] { return starts == 1; }));
+    ASSERT_TRUE(test::waitFor([&] { return copy.starts == 1; }));
 }
 
 TEST(SingleInstance, OnlyAPrivateFolderHoldsTheChannel) {
@@ -210,13 +207,10 @@ TEST(SingleInstance, WithoutAPrivateRuntimeFolderThereIsNoChannel) {
 TEST(SingleInstance, SilentLocalClientsAreCutOff) {
     RunningCopy copy;
     ASSERT_TRUE(copy.listening);
-    const SingleInstance& running = copy.instance;
-    const QTemporaryDir& folder = copy.folder;
-    const int& starts = copy.starts;
     std::vector<std::unique_ptr<QLocalSocket>> silent;
     for (int i = 0; i <= net::LocalListener::kMaxClients; ++i) {
         silent.push_back(std::make_unique<QLocalSocket>());
-        silent.back()->connectToServer(running.serverName());
+        silent.back()->connectToServer(copy.instance.serverName());
         ASSERT_TRUE(silent.back()->waitForConnected(2000));
     }
     const auto connected = [&] {
@@ -230,9 +224,9 @@ TEST(SingleInstance, SilentLocalClientsAreCutOff) {
     clock.start();
     EXPECT_TRUE(test::waitFor([&] { return connected() == 0; }, net::LocalListener::kLineLimit + 3s));
     EXPECT_LT(clock.elapsed(), (net::LocalListener::kLineLimit + 2s).count());
-    SingleInstance later(QStringLiteral("tlv-test"), folder.path());
+    SingleInstance later(QStringLiteral("tlv-test"), copy.folder.path());
     EXPECT_FALSE(later.claim({}));
-    EXPECT_TRUE(test::waitFor([&] { return starts == 1; }));
+    EXPECT_TRUE(test::waitFor([&] { return copy.starts == 1; }));
 }
 
 // The real program started a second time hands over and ends; the first window comes forward, but

@@ -424,6 +424,21 @@ TEST_F(TodayAt, AClassThatCannotStartSaysSo) {
     }
 }
 
+// The signed-in shell as the app shows it: one schedule of the day for the shell, in a window of
+// the app's usual size.
+AppShell* showShell(QWidget& window, test::SignedIn& teacher, test::ShellParts& parts, Desktop& desktop) {
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* schedule = new TodaySchedule(*teacher.session, desktop);
+    auto* shell =
+        new AppShell(*teacher.session, parts.updater, teacherEntries(*teacher.session, desktop, schedule));
+    schedule->setParent(shell);
+    layout->addWidget(shell);
+    window.resize(1280, 820);
+    window.show();
+    return shell;
+}
+
 // Against the demo academy, through the shell: Start class opens the class room, which rings,
 // goes live, ends, and "Back to today" returns to a reloaded Today.
 TEST(TodayEndToEnd, StartRingGoLiveEndAndBack) {
@@ -435,13 +450,7 @@ TEST(TodayEndToEnd, StartRingGoLiveEndAndBack) {
     teacher.server.classes().setTimings(fast);
     test::ShellParts parts(teacher.preferences);
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* shell =
-        new AppShell(*teacher.session, parts.updater, teacherEntries(*teacher.session, parts.desktop));
-    layout->addWidget(shell);
-    window.resize(1280, 820);
-    window.show();
+    showShell(window, teacher, parts, parts.desktop);
 
     QPushButton* start = nullptr;
     ASSERT_TRUE(test::waitFor([&] {
@@ -473,13 +482,7 @@ TEST(TodayEndToEnd, ASecondPressOfStartOpensNoSecondRoom) {
     test::SignedIn teacher;
     test::ShellParts parts(teacher.preferences);
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* shell =
-        new AppShell(*teacher.session, parts.updater, teacherEntries(*teacher.session, parts.desktop));
-    layout->addWidget(shell);
-    window.resize(1280, 820);
-    window.show();
+    AppShell* shell = showShell(window, teacher, parts, parts.desktop);
 
     auto* today = window.findChild<TodayPage*>();
     ASSERT_NE(today, nullptr);
@@ -522,16 +525,7 @@ TEST(TodayEndToEnd, ALessonIsLoggedFromTodayAfterTheClass) {
     test::SignedIn teacher;
     test::ShellParts parts(teacher.preferences);
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // As the app makes it: one schedule for the signed-in shell.
-    auto* schedule = new TodaySchedule(*teacher.session, parts.desktop);
-    auto* shell = new AppShell(*teacher.session, parts.updater,
-                               teacherEntries(*teacher.session, parts.desktop, schedule));
-    schedule->setParent(shell);
-    layout->addWidget(shell);
-    window.resize(1280, 820);
-    window.show();
+    AppShell* shell = showShell(window, teacher, parts, parts.desktop);
 
     const auto logButtons = [&] {
         QList<QPushButton*> found;
@@ -583,20 +577,14 @@ TEST(TodayEndToEnd, RemindersComeOnAnyPageAndTodayShowsTheScheduleHeld) {
     Desktop desktop{Desktop::Services{nullptr, &notifier, nullptr, false, [] {}}};
     test::ShellParts parts(teacher.preferences);
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* schedule = new TodaySchedule(*teacher.session, desktop);
-    auto* shell =
-        new AppShell(*teacher.session, parts.updater, teacherEntries(*teacher.session, desktop, schedule));
-    schedule->setParent(shell);
-    layout->addWidget(shell);
-    window.resize(1280, 820);
-    window.show();
+    AppShell* shell = showShell(window, teacher, parts, desktop);
     shell->select(5);  // Messages, before the day has come
     ASSERT_TRUE(test::waitFor([&] { return window.findChild<TodayPage*>() == nullptr; }));
     ASSERT_TRUE(test::waitFor([&] { return !notifier.shown.isEmpty(); }));
     EXPECT_TRUE(notifier.shown.first().startsWith(QStringLiteral("Class with Yusuf Ali soon")))
         << notifier.shown.first().toStdString();
+    auto* schedule = shell->findChild<TodaySchedule*>();
+    ASSERT_NE(schedule, nullptr);
     ASSERT_TRUE(test::waitFor([&] { return schedule->today().has_value(); }));
 
     const int loads = teacher.server.requestsTo("/api/teach/today/");
