@@ -257,6 +257,32 @@ TEST_F(MessagesPageTest, PollsEveryTenSecondsAndKeepsWhatFailedLoadsCannotReplac
     EXPECT_FALSE(page->findChild<CountPill*>());
 }
 
+// A poll that brings the same contacts keeps the column as it is, however the office conversation
+// the summary carries has grown: the column is made again only for what it shows.
+TEST_F(MessagesPageTest, TheColumnIsMadeAgainOnlyWhenWhatItShowsChanges) {
+    auto page = openPage();
+    const QPointer<ContactTile> office = page->tiles()[0];
+    answer("GET /api/chat/mine/", 200,
+           {{"academy", "Noor Academy"},
+            {"office_online", true},
+            {"unread", 1},
+            {"messages", test::someMessages(40)}});
+    const int before = count("GET", "/api/chat/mine/");
+    clock.advance(MessagesPage::kReloadEvery);
+    ASSERT_TRUE(asked("GET", "/api/chat/mine/", before + 1));
+    ASSERT_TRUE(waitFor([&] { return member(page->mine().value_or(Json()), "messages").size() == 40; }));
+    tlv::test::settle();
+    EXPECT_EQ(page->tiles()[0], office.data());
+
+    answer("GET /api/chat/mine/", 200,
+           {{"academy", "Noor Academy"},
+            {"office_online", true},
+            {"unread", 2},
+            {"messages", test::someMessages(41)}});
+    clock.advance(MessagesPage::kReloadEvery);
+    ASSERT_TRUE(waitFor([&] { return page->tiles()[0]->fields().unread == 2; }));
+}
+
 // Hidden (the app in the tray), neither the contacts nor the open conversation poll; seen again,
 // both load at once and poll on.
 TEST_F(MessagesPageTest, NothingPollsWhileTheWindowIsHidden) {

@@ -22,6 +22,8 @@ public:
         bool online = false;
         bool selected = false;
         std::optional<Icon> icon;  // in place of the initials
+
+        bool operator==(const Fields&) const = default;
     };
 
     ContactTile(Fields fields, std::function<void()> onTap, QWidget* parent = nullptr);

@@ -146,19 +146,24 @@ QList<ContactTile*> MessagesPage::tiles() const {
 
 void MessagesPage::showContacts() {
     const Json summary = _mine.value_or(Json::object());
-    const QString state = toQString(summary.dump()) + toQString(_people.dump()) + QString::number(_peopleOn) +
+    const bool officeOpen = _open && _open->office;
+    const ContactTile::Fields office{officeTitle(summary), officeLine(summary),
+                                     unreadOf(summary),    isTrue(summary, "office_online"),
+                                     officeOpen,           Icon::building};
+    // The office's tile, not its whole conversation (the summary carries it, and writing it out on
+    // every poll cost more than the column); the people as listed, since a tap uses what they hold.
+    const QString state = toQString(_people.dump()) + QString::number(_peopleOn) +
                           (_open ? _open->path + _open->name : QString()) + _session.role();
-    if (_contactList && state == _shownContacts) return;
+    if (_contactList && office == _shownOffice && state == _shownContacts) return;
+    _shownOffice = office;
     _shownContacts = state;
 
     auto* list = new QWidget;
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const bool officeOpen = _open && _open->office;
-    column->addWidget(new ContactTile({officeTitle(summary), officeLine(summary), unreadOf(summary),
-                                       isTrue(summary, "office_online"), officeOpen, Icon::building},
-                                      [this, summary] { openConversation(Open::officeOf(summary)); }));
+    column->addWidget(
+        new ContactTile(office, [this, summary] { openConversation(Open::officeOf(summary)); }));
     if (_peopleOn) {
         if (!_people.empty()) {
             column->addWidget(new Divider);

@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "base/json.h"
+#include "messages/contact_tile.h"
 #include "messages/message_rules.h"
 #include "widgets/on_screen_watch.h"
 
@@ -68,8 +69,10 @@ private:
     Json _people = Json::array();
     bool _peopleOn = false;
     std::optional<Open> _open;
-    quint64 _choice = 0;     // counts the teacher's choices of a conversation
-    QString _shownContacts;  // what the contact column was made from, to make it again only on change
+    quint64 _choice = 0;  // counts the teacher's choices of a conversation
+    // What the contact column was made from, to make it again only on change.
+    ContactTile::Fields _shownOffice;
+    QString _shownContacts;
 
     QVBoxLayout* _contacts;
     QPointer<QWidget> _contactList;
