@@ -5,6 +5,7 @@
 #include "json_literal.h"
 #include "messages/bubble.h"
 #include "messages/contact_tile.h"
+#include "messages/drafts.h"
 #include "messages/thread.h"
 #include "widgets/count_pill.h"
 #include "widgets/notice.h"
@@ -127,7 +128,10 @@ TEST_F(MessagesPageTest, ALateConversationOpensOnlyForThePersonStillChosen) {
 
     release("POST /api/chat/with/");
     ASSERT_TRUE(asked("POST", "/api/chat/with/", 1));
-    QTest::qWait(100);  // the answer has been sent; let it be applied
+    ASSERT_TRUE(waitFor([&] {
+        const Drafts* drafts = Drafts::of(session());
+        return drafts && !drafts->sending(QStringLiteral("/api/chat/t/17/"));
+    }));
     EXPECT_EQ(page->conversation()->path, QStringLiteral("/api/chat/t/17/"));
     ASSERT_EQ(page->thread(), maryam.data());
     EXPECT_EQ(maryam->composer()->toPlainText(), QStringLiteral("Half a thought"));
@@ -219,6 +223,42 @@ TEST_F(MessagesPageTest, EachConversationKeepsItsDraft) {
     choose(*page, maryam);
     EXPECT_EQ(composerText(*page), QString());
     EXPECT_EQ(lastBody("POST", "/api/chat/t/17/"), R"({"body":"Half a thought"})");
+}
+
+// Left and come back to while a message is on its way: the conversation shows it is sending and does
+// not send it a second time; the answer then takes the text out and the message shows.
+TEST_F(MessagesPageTest, AConversationComeBackToDuringASendDoesNotSendItAgain) {
+    const auto choose = [](MessagesPage& page, const QString& name) {
+        tileNamed(page, name)->tap();
+        tlv::test::settle();
+    };
+    const QString maryam = QStringLiteral("Maryam Siddiqui");
+    auto page = openPage();
+    choose(*page, maryam);
+    ASSERT_TRUE(asked("GET", "/api/chat/t/17/", 1));
+    QTest::keyClicks(page->thread()->composer()->edit(), QStringLiteral("Salaam"));
+    Json stored = test::someMessages(1, 2)[0];
+    stored["body"] = "Salaam";
+    answer("POST /api/chat/t/17/", 201, stored);
+    holdNext("POST /api/chat/t/17/");
+    page->thread()->send();
+    ASSERT_TRUE(holding("POST /api/chat/t/17/", 1));
+
+    choose(*page, QStringLiteral("Noor Academy office"));
+    choose(*page, maryam);
+    EXPECT_EQ(page->thread()->composer()->toPlainText(), QStringLiteral("Salaam"));
+    EXPECT_FALSE(page->thread()->sendButton()->isEnabled());
+    page->thread()->send();
+
+    answer("GET /api/chat/t/17/", 200, {{"messages", test::someMessages(2)}});
+    const int polls = count("GET", "/api/chat/t/17/");
+    release("POST /api/chat/t/17/");
+    ASSERT_TRUE(waitFor([&] { return page->thread()->composer()->toPlainText().isEmpty(); }));
+    // The conversation shown asks for what it missed.
+    EXPECT_TRUE(asked("GET", "/api/chat/t/17/", polls + 1));
+    EXPECT_EQ(count("POST", "/api/chat/t/17/"), 1);
+    QTest::keyClicks(page->thread()->composer()->edit(), QStringLiteral("x"));
+    EXPECT_TRUE(page->thread()->sendButton()->isEnabled());
 }
 
 TEST_F(MessagesPageTest, ReadingAPersonsThreadRefreshesTheContactsAtOnce) {

@@ -20,6 +20,11 @@ void Drafts::keep(const QString& path, const QString& text) {
         _texts.insert(path, text);
 }
 
+void Drafts::endSend(const QString& path) {
+    _sending.remove(path);
+    emit sendEnded(path);
+}
+
 void Drafts::removeSent(const QString& path, const QString& typed) {
     keep(path, unsentRest(text(path), typed));
     emit sent(path, typed);

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 namespace tlv {
@@ -26,14 +27,22 @@ public:
     // was typed after it stays, whether or not a thread shows the conversation by now.
     void removeSent(const QString& path, const QString& typed);
 
+    // A message of `path` is on its way: no thread of that conversation sends another meanwhile,
+    // whichever thread shows it by then.
+    void beginSend(const QString& path) { _sending.insert(path); }
+    void endSend(const QString& path);
+    bool sending(const QString& path) const { return _sending.contains(path); }
+
 signals:
     // For the thread showing `path`, whichever that is by now.
     void sent(const QString& path, const QString& typed);
+    void sendEnded(const QString& path);
 
 private:
     explicit Drafts(QObject* parent) : QObject(parent) {}
 
     QHash<QString, QString> _texts;  // by conversation path
+    QSet<QString> _sending;
 };
 
 }  // namespace tlv::messages

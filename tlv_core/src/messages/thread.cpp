@@ -104,6 +104,13 @@ Thread::Thread(Session& session, Open open, std::function<void()> onRead, Clock&
         connect(drafts, &Drafts::sent, this, [this](const QString& path, const QString& typed) {
             if (path == base()) removeSent(typed);
         });
+        // A send made from an earlier thread of this conversation has ended: the message may be in,
+        // and another may be sent.
+        connect(drafts, &Drafts::sendEnded, this, [this](const QString& path) {
+            if (path != base() || _sending) return;
+            updateSendButton();
+            load();
+        });
     }
     connect(_composer, &TextArea::textChanged, this, &Thread::updateSendButton);
     composerRow->addWidget(_composer, 1);
@@ -174,8 +181,9 @@ void Thread::send() {
     const QString text = typed.trimmed();
     Api* api = _session.api();
     Drafts* drafts = Drafts::of(_session);
-    if (text.isEmpty() || _sending || !api || !drafts) return;
+    if (text.isEmpty() || _sending || !api || !drafts || drafts->sending(base())) return;
     _sending = true;
+    drafts->beginSend(base());
     showError({});
     updateSendButton();
     // Answered to the drafts, which outlive this thread: the teacher may have left the conversation
@@ -183,6 +191,7 @@ void Thread::send() {
     api->post(base(), Json{{"body", toStdString(text)}}, drafts,
               [drafts, path = base(), typed, thread = QPointer<Thread>(this)](const ApiResult& result) {
                   if (result.status() == 201) drafts->removeSent(path, typed);
+                  drafts->endSend(path);
                   if (thread) thread->sendAnswered(result);
               });
 }
@@ -222,7 +231,9 @@ void Thread::showError(const QString& error) {
 }
 
 void Thread::updateSendButton() {
-    _send->setEnabled(!_sending && !_composer->toPlainText().trimmed().isEmpty());
+    const Drafts* drafts = Drafts::of(_session);
+    const bool underWay = _sending || (drafts && drafts->sending(base()));
+    _send->setEnabled(!underWay && !_composer->toPlainText().trimmed().isEmpty());
 }
 
 void Thread::present() {
