@@ -15,6 +15,8 @@ using tlv::win::PipeSend;
 using tlv::win::PipeServer;
 using tlv::win::sendLine;
 
+constexpr std::chrono::milliseconds kLineLimit{2000};
+
 std::wstring uniqueName(const wchar_t* purpose) {
     return std::wstring(L"tlv-test-") + purpose + L"-" + std::to_wstring(GetCurrentProcessId());
 }
@@ -51,7 +53,7 @@ private:
 
 TEST(LocalPipe, ALineReachesTheServerOfThisUser) {
     const std::wstring name = uniqueName(L"line");
-    Serving serving(PipeServer::listen(name, 1024));
+    Serving serving(PipeServer::listen(name, 1024, kLineLimit));
     ASSERT_TRUE(serving.listening());
     EXPECT_EQ(sendLine(name, "[\"--from-tray\"]", 3s), PipeSend::sent);
     EXPECT_EQ(sendLine(name, "second", 3s), PipeSend::sent);
@@ -61,9 +63,9 @@ TEST(LocalPipe, ALineReachesTheServerOfThisUser) {
 
 TEST(LocalPipe, ANameAlreadyServedIsNotShared) {
     const std::wstring name = uniqueName(L"first");
-    const auto first = PipeServer::listen(name, 1024);
+    const auto first = PipeServer::listen(name, 1024, kLineLimit);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(PipeServer::listen(name, 1024), nullptr);
+    EXPECT_EQ(PipeServer::listen(name, 1024, kLineLimit), nullptr);
 }
 
 TEST(LocalPipe, NobodyListening) {
@@ -75,7 +77,7 @@ TEST(LocalPipe, NobodyListening) {
 // A client that connects and says nothing holds the channel for the line limit at most.
 TEST(LocalPipe, ASilentClientIsCutOff) {
     const std::wstring name = uniqueName(L"silent");
-    Serving serving(PipeServer::listen(name, 1024));
+    Serving serving(PipeServer::listen(name, 1024, kLineLimit));
     ASSERT_TRUE(serving.listening());
     const HANDLE silent =
         CreateFileW((L"\\\\.\\pipe\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -83,7 +85,7 @@ TEST(LocalPipe, ASilentClientIsCutOff) {
     EXPECT_TRUE(tlv::win::serverIsThisUser(silent));
     const auto start = GetTickCount64();
     EXPECT_EQ(sendLine(name, "later start", 6s), PipeSend::sent);
-    EXPECT_LT(GetTickCount64() - start, ULONGLONG((PipeServer::kLineLimit + 2s).count()));
+    EXPECT_LT(GetTickCount64() - start, ULONGLONG((kLineLimit + 2s).count()));
     CloseHandle(silent);
     for (int i = 0; i < 100 && serving.lines().empty(); ++i) Sleep(20);
     EXPECT_EQ(serving.lines(), std::vector<std::string>{"later start"});
@@ -91,7 +93,7 @@ TEST(LocalPipe, ASilentClientIsCutOff) {
 
 TEST(LocalPipe, ALineOverTheLimitIsDropped) {
     const std::wstring name = uniqueName(L"long");
-    Serving serving(PipeServer::listen(name, 16));
+    Serving serving(PipeServer::listen(name, 16, kLineLimit));
     ASSERT_TRUE(serving.listening());
     sendLine(name, std::string(100, 'x'), 3s);
     EXPECT_EQ(sendLine(name, "short", 3s), PipeSend::sent);

@@ -40,6 +40,7 @@ Thread::Thread(Session& session, Open open, std::function<void()> onRead, Clock&
       _session(session),
       _open(std::move(open)),
       _onRead(std::move(onRead)),
+      _drafts(Drafts::of(session)),
       _body(new QStackedLayout),
       _list(new QScrollArea),
       _rows(nullptr),
@@ -97,7 +98,7 @@ Thread::Thread(Session& session, Open open, std::function<void()> onRead, Clock&
     _composer->setAccessibleName(QStringLiteral("Write a message"));
     _composer->edit()->installEventFilter(this);
     // The conversation's draft, kept as it is typed: it outlives this thread.
-    if (Drafts* drafts = Drafts::of(_session)) {
+    if (Drafts* drafts = _drafts) {
         _composer->setPlainText(drafts->text(base()));
         connect(_composer, &TextArea::textChanged, drafts,
                 [this, drafts] { drafts->keep(base(), _composer->toPlainText()); });
@@ -180,7 +181,7 @@ void Thread::send() {
     const QString typed = _composer->toPlainText();
     const QString text = typed.trimmed();
     Api* api = _session.api();
-    Drafts* drafts = Drafts::of(_session);
+    Drafts* drafts = _drafts;
     if (text.isEmpty() || _sending || !api || !drafts || drafts->sending(base())) return;
     _sending = true;
     drafts->beginSend(base());
@@ -231,8 +232,7 @@ void Thread::showError(const QString& error) {
 }
 
 void Thread::updateSendButton() {
-    const Drafts* drafts = Drafts::of(_session);
-    const bool underWay = _sending || (drafts && drafts->sending(base()));
+    const bool underWay = _sending || (_drafts && _drafts->sending(base()));
     _send->setEnabled(!underWay && !_composer->toPlainText().trimmed().isEmpty());
 }
 

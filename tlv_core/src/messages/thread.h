@@ -30,6 +30,7 @@ class TextArea;
 namespace tlv::messages {
 
 class Bubble;
+class Drafts;
 
 // One conversation: its messages, refreshed every 4 seconds, and the composer, which starts from and
 // keeps the conversation's draft (`Drafts`). A thread shows one conversation for its whole life; the
@@ -85,6 +86,8 @@ private:
     Json _messages = Json::array();
     bool _loaded = false;
     bool _sending = false;
+    // The sign-in's drafts, which outlive this thread; none while signed out.
+    QPointer<Drafts> _drafts;
     quint64 _asked = 0;    // polls sent
     quint64 _applied = 0;  // the newest poll whose answer, or something newer, is shown
     QString _error;

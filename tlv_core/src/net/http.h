@@ -59,7 +59,6 @@ public:
 signals:
     // The status line and headers arrived (again after a followed redirect).
     void headReceived();
-    void progress(qint64 received, qint64 total);
     void readyRead();
     void finished();
 };

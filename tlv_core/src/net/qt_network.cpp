@@ -55,7 +55,6 @@ public:
             _quiet->start(_bounds.silence);
             emit readyRead();
         });
-        connect(reply, &QNetworkReply::downloadProgress, this, &HttpReply::progress);
         connect(reply, &QNetworkReply::finished, this, [this] {
             _quiet->stop();
             _deadline->stop();
@@ -217,7 +216,7 @@ public:
 
     LocalListener* listenLocally(const QString& name, qsizetype maxLineBytes, QObject* parent) override {
 #ifdef Q_OS_WIN
-        auto server = win::PipeServer::listen(name.toStdWString(), std::size_t(maxLineBytes));
+        auto server = win::PipeServer::listen(name.toStdWString(), std::size_t(maxLineBytes), kLineLimit);
         return server ? new PipeListener(std::move(server), parent) : nullptr;
 #else
         auto* listener = new QtLocalListener(maxLineBytes, parent);

@@ -44,7 +44,8 @@ bool awaitIo(HANDLE pipe, OVERLAPPED& io, HANDLE stop, DWORD limit, DWORD& trans
 
 }  // namespace
 
-std::unique_ptr<PipeServer> PipeServer::listen(const std::wstring& name, std::size_t maxLineBytes) {
+std::unique_ptr<PipeServer> PipeServer::listen(const std::wstring& name, std::size_t maxLineBytes,
+                                               std::chrono::milliseconds lineLimit) {
     std::vector<BYTE> user = userOf(GetCurrentProcess());
     if (user.empty()) return nullptr;
     EXPLICIT_ACCESS_W access{};
@@ -67,14 +68,15 @@ std::unique_ptr<PipeServer> PipeServer::listen(const std::wstring& name, std::si
         DWORD(maxLineBytes + 1), 0, &attributes);
     LocalFree(acl);
     if (pipe == INVALID_HANDLE_VALUE) return nullptr;
-    return std::unique_ptr<PipeServer>(new PipeServer(pipe, maxLineBytes));
+    return std::unique_ptr<PipeServer>(new PipeServer(pipe, maxLineBytes, lineLimit));
 }
 
-PipeServer::PipeServer(void* pipe, std::size_t maxLineBytes)
+PipeServer::PipeServer(void* pipe, std::size_t maxLineBytes, std::chrono::milliseconds lineLimit)
     : _pipe(pipe),
       _stop(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       _io(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-      _maxLineBytes(maxLineBytes) {}
+      _maxLineBytes(maxLineBytes),
+      _lineLimit(lineLimit) {}
 
 PipeServer::~PipeServer() {
     CloseHandle(_pipe);
@@ -108,7 +110,7 @@ void PipeServer::serveOne(const std::function<void(const std::string& line)>& re
         }
     }
 
-    const ULONGLONG deadline = GetTickCount64() + ULONGLONG(kLineLimit.count());
+    const ULONGLONG deadline = GetTickCount64() + ULONGLONG(_lineLimit.count());
     std::string text;
     char piece[4096];
     for (;;) {

@@ -14,10 +14,9 @@ namespace tlv::win {
 // speaks only to a server run by its own user. Each client sends one line.
 class PipeServer {
 public:
-    static constexpr std::chrono::milliseconds kLineLimit{2000};
-
     // Nothing when the name is taken (by anyone, this user included) or cannot be made.
-    static std::unique_ptr<PipeServer> listen(const std::wstring& name, std::size_t maxLineBytes);
+    static std::unique_ptr<PipeServer> listen(const std::wstring& name, std::size_t maxLineBytes,
+                                              std::chrono::milliseconds lineLimit);
     ~PipeServer();
     PipeServer(const PipeServer&) = delete;
     PipeServer& operator=(const PipeServer&) = delete;
@@ -30,13 +29,14 @@ public:
     void stop();
 
 private:
-    PipeServer(void* pipe, std::size_t maxLineBytes);
+    PipeServer(void* pipe, std::size_t maxLineBytes, std::chrono::milliseconds lineLimit);
     void serveOne(const std::function<void(const std::string& line)>& received);
 
     void* _pipe;
     void* _stop;
     void* _io;
     std::size_t _maxLineBytes;
+    std::chrono::milliseconds _lineLimit;
 };
 
 enum class PipeSend {
