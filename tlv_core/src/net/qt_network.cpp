@@ -216,7 +216,8 @@ public:
 
     LocalListener* listenLocally(const QString& name, qsizetype maxLineBytes, QObject* parent) override {
 #ifdef Q_OS_WIN
-        auto server = win::PipeServer::listen(name.toStdWString(), std::size_t(maxLineBytes), kLineLimit);
+        auto server = win::PipeServer::listen(name.toStdWString(), std::size_t(maxLineBytes),
+                                              LocalListener::kLineLimit);
         return server ? new PipeListener(std::move(server), parent) : nullptr;
 #else
         auto* listener = new QtLocalListener(maxLineBytes, parent);
