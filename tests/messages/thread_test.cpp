@@ -2,6 +2,7 @@
 
 #include "chat_academy.h"
 #include "messages/bubble.h"
+#include "messages/message_column.h"
 #include "widgets/empty_state.h"
 #include "widgets/notice.h"
 #include "widgets/selectable_text.h"
@@ -67,7 +68,9 @@ TEST_F(ThreadTest, APersonsGrowingThreadIsMarkedReadAndScrolledToTheEnd) {
     ASSERT_TRUE(asked("POST", "/api/chat/t/17/read/", 2));
     EXPECT_TRUE(waitFor([&] { return reads == 2; }));
     EXPECT_TRUE(waitFor([&] { return bar->value() == bar->maximum(); }));
-    EXPECT_EQ(thread->bubbles().size(), 31u);
+    EXPECT_EQ(thread->column()->count(), 31u);
+    ASSERT_TRUE(thread->column()->bubbleAt(30));
+    EXPECT_EQ(thread->column()->bubbleAt(30)->message()["body"], "Message 30");
     EXPECT_EQ(lastBody("POST", "/api/chat/t/17/read/"), "");
 }
 
@@ -312,30 +315,89 @@ TEST_F(ThreadTest, OddMessagesShowSafely) {
     }
 }
 
-TEST_F(ThreadTest, FiveHundredMessagesAreBuiltOnceAndAppendedTo) {
+// Where a bubble of the list is, in the list's view.
+QRect inView(const Thread& thread, const Bubble& bubble) {
+    return {bubble.mapTo(thread.list()->viewport(), QPoint(0, 0)), bubble.size()};
+}
+
+// Bubbles exist only near the view: the newest at first, the oldest once scrolled to, and those
+// made keep the messages' order without overlapping wherever the list stands.
+TEST_F(ThreadTest, ALongThreadMakesOnlyTheBubblesNearTheView) {
+    Json messages = test::someMessages(500);
+    for (std::size_t i = 0; i < messages.size(); i += 7)
+        messages[i]["body"] =
+            "A longer message that wraps over several lines of the bubble, " + std::string(300, 'x');
+    answer("GET /api/chat/t/17/", 200, {{"messages", messages}});
+    auto thread = openThread(maryam);
+    MessageColumn& column = *thread->column();
+    QScrollBar* bar = thread->list()->verticalScrollBar();
+    ASSERT_TRUE(waitFor([&] { return column.count() == 500 && bar->value() == bar->maximum(); }));
+    EXPECT_TRUE(column.bubbleAt(499));
+    EXPECT_FALSE(column.bubbleAt(0));
+    EXPECT_LT(thread->bubbles().size(), 60u);
+    const int viewHeight = thread->list()->viewport()->height();
+    const QRect newest = inView(*thread, *column.bubbleAt(499));
+    EXPECT_EQ(newest.bottom() + 1 + MessageColumn::kEnds, viewHeight);
+
+    const auto inOrder = [&] {
+        const Bubble* before = nullptr;
+        for (std::size_t i = 0; i < column.count(); ++i) {
+            const Bubble* bubble = column.bubbleAt(i);
+            if (!bubble) continue;
+            if (before &&
+                inView(*thread, *bubble).top() < inView(*thread, *before).bottom() + MessageColumn::kSpacing)
+                return false;
+            before = bubble;
+        }
+        return true;
+    };
+    EXPECT_TRUE(inOrder());
+    // Up a screen at a time, as a wheel or the keys would: the made ones stay in order, what is far
+    // behind is let go, and the top ends with the first message.
+    while (bar->value() > 0) {
+        bar->setValue(bar->value() - viewHeight);
+        tlv::test::settle();
+        ASSERT_TRUE(inOrder()) << "at " << bar->value();
+        ASSERT_LT(thread->bubbles().size(), 80u) << "at " << bar->value();
+    }
+    ASSERT_TRUE(column.bubbleAt(0));
+    EXPECT_EQ(inView(*thread, *column.bubbleAt(0)).top(), MessageColumn::kEnds);
+    EXPECT_FALSE(column.bubbleAt(499));
+    // And straight back to the end.
+    bar->setValue(bar->maximum());
+    tlv::test::settle();
+    ASSERT_TRUE(column.bubbleAt(499));
+    EXPECT_EQ(inView(*thread, *column.bubbleAt(499)).bottom() + 1 + MessageColumn::kEnds, viewHeight);
+}
+
+TEST_F(ThreadTest, BubblesAreMadeOnceAndOnlyAChangedOneAgain) {
     Json messages = test::someMessages(500);
     answer("GET /api/chat/t/17/", 200, {{"messages", messages}});
     auto thread = openThread(maryam);
+    MessageColumn& column = *thread->column();
+    ASSERT_TRUE(waitFor([&] { return column.bubbleAt(499) != nullptr; }));
+    tlv::test::settle();
     const std::vector<Bubble*> first = thread->bubbles();
-    ASSERT_EQ(first.size(), 500u);
 
     clock.advance(Thread::kPollEvery);
     ASSERT_TRUE(asked("GET", "/api/chat/t/17/", 2));
     QTest::qWait(100);  // the answer has been sent; let it be applied
     EXPECT_EQ(thread->bubbles(), first);
 
-    // One more message, and an earlier one read: one bubble made again, one added.
-    messages[101]["tick"] = "read";
+    // One more message, and one in view read: that one made again, one added, the rest kept.
+    std::vector<Bubble*> made;
+    for (std::size_t i = 0; i < 500; ++i) made.push_back(column.bubbleAt(i));
+    messages[494]["tick"] = "read";
     messages.push_back(test::someMessages(1, 500)[0]);
     answer("GET /api/chat/t/17/", 200, {{"messages", messages}});
     clock.advance(Thread::kPollEvery);
-    ASSERT_TRUE(waitFor([&] { return thread->bubbles().size() == 501; }));
-    const std::vector<Bubble*>& now = thread->bubbles();
+    ASSERT_TRUE(waitFor([&] { return column.count() == 501 && column.bubbleAt(500) != nullptr; }));
     int remade = 0;
-    for (std::size_t i = 0; i < 500; ++i) remade += now[i] != first[i];
+    for (std::size_t i = 0; i < 500; ++i) remade += made[i] && column.bubbleAt(i) != made[i];
     EXPECT_EQ(remade, 1);
-    EXPECT_NE(now[101], first[101]);
-    EXPECT_TRUE(now[101]->findChild<QWidget*>(QStringLiteral("tickOther")));
+    ASSERT_TRUE(column.bubbleAt(494));
+    EXPECT_NE(column.bubbleAt(494), made[494]);
+    EXPECT_TRUE(column.bubbleAt(494)->findChild<QWidget*>(QStringLiteral("tickOther")));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "academy/session.h"
 #include "messages/bubble.h"
 #include "messages/drafts.h"
+#include "messages/message_column.h"
 #include "style/icons.h"
 #include "style/theme.h"
 #include "widgets/buttons.h"
@@ -43,7 +44,7 @@ Thread::Thread(Session& session, Open open, std::function<void()> onRead, Clock&
       _drafts(Drafts::of(session)),
       _body(new QStackedLayout),
       _list(new QScrollArea),
-      _rows(nullptr),
+      _column(nullptr),
       _title(makeText(_open.name, TLV::display(20), {1, Qt::AlignLeft, true}, QStringLiteral("threadTitle"))),
       _notice(new Notice({}, Tone::red, Icon::alertCircle)),
       _composer(new TextArea(1, 4)),
@@ -71,16 +72,10 @@ Thread::Thread(Session& session, Open open, std::function<void()> onRead, Clock&
     ground->setPalette(pale);
     ground->setLayout(_body);
     _body->addWidget(centredSpinner());
-    auto* content = new QWidget;
-    _rows = new QVBoxLayout(content);
-    _rows->setContentsMargins(24, 16, 24, 16);
-    _rows->setSpacing(8);
-    _rows->addStretch(1);  // few messages sit at the bottom, next to the composer
     _list->setObjectName(QStringLiteral("messageList"));
-    _list->setWidgetResizable(true);
     _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _list->setWidget(content);
     styleScrollArea(_list);
+    _column = new MessageColumn(_list);
     _body->addWidget(_list);
     column->addWidget(ground, 1);
 
@@ -246,49 +241,15 @@ void Thread::present() {
             _empty->setObjectName(QStringLiteral("noMessages"));
             _body->addWidget(_empty);
         }
-        syncBubbles();
+        _column->setMessages(_messages);
         return _body->setCurrentWidget(_empty);
     }
-    syncBubbles();
     _body->setCurrentWidget(_list);
+    _column->setMessages(_messages);
 }
 
-void Thread::syncBubbles() {
-    // Bubbles are made once and kept: a poll that brings the same messages changes nothing on
-    // screen, a new message adds one bubble, and a changed one (a tick turning "read") is made again.
-    const std::size_t count = _messages.size();
-    while (_bubbles.size() > count) {
-        QWidget* row = _rowWidgets.back();
-        _rowWidgets.pop_back();
-        _bubbles.pop_back();
-        row->hide();
-        row->deleteLater();
-    }
-    static const Json notAMessage = Json::object();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Json& message = _messages[i].is_object() ? _messages[i] : notAMessage;
-        const bool sender = showsSender(_messages, i);
-        if (i < _bubbles.size() && _bubbles[i]->message() == message && _bubbles[i]->showsSender() == sender)
-            continue;
-        auto* row = new QWidget;
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        auto* bubble = new Bubble(message, sender);
-        if (bubble->mine()) line->addStretch(1);
-        line->addWidget(bubble);
-        if (!bubble->mine()) line->addStretch(1);
-        if (i < _bubbles.size()) {
-            _rows->replaceWidget(_rowWidgets[i], row);
-            _rowWidgets[i]->hide();
-            _rowWidgets[i]->deleteLater();
-            _rowWidgets[i] = row;
-            _bubbles[i] = bubble;
-        } else {
-            _rows->addWidget(row);
-            _rowWidgets.push_back(row);
-            _bubbles.push_back(bubble);
-        }
-    }
+std::vector<Bubble*> Thread::bubbles() const {
+    return _column->bubbles();
 }
 
 void Thread::toEnd() {
@@ -296,7 +257,11 @@ void Thread::toEnd() {
     QTimer::singleShot(0, this, [this] {
         if (!_list->isVisible()) return;
         _scroll->stop();
-        _scrollFrom = _list->verticalScrollBar()->value();
+        // From far up, all but the last screen is jumped: no need to make every bubble on the way.
+        QScrollBar* bar = _list->verticalScrollBar();
+        const int screen = _list->viewport()->height();
+        if (bar->maximum() - bar->value() > 2 * screen) bar->setValue(bar->maximum() - screen);
+        _scrollFrom = bar->value();
         _scroll->start();
     });
 }

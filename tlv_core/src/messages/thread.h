@@ -31,6 +31,7 @@ namespace tlv::messages {
 
 class Bubble;
 class Drafts;
+class MessageColumn;
 
 // One conversation: its messages, refreshed every 4 seconds, and the composer, which starts from and
 // keeps the conversation's draft (`Drafts`). A thread shows one conversation for its whole life; the
@@ -63,7 +64,9 @@ public:
     TextArea* composer() const { return _composer; }
     QPushButton* sendButton() const { return _send; }
     QScrollArea* list() const { return _list; }
-    const std::vector<Bubble*>& bubbles() const { return _bubbles; }
+    // The bubbles made now, oldest first: those in view and around it.
+    std::vector<Bubble*> bubbles() const;
+    MessageColumn* column() const { return _column; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,7 +77,6 @@ private:
     // The answer to a send of this thread's.
     void sendAnswered(const ApiResult& result);
     void present();
-    void syncBubbles();
     // Takes the text of a stored message, `typed` as it was sent, out of the composer.
     void removeSent(const QString& typed);
     void showError(const QString& error);
@@ -94,9 +96,7 @@ private:
 
     QStackedLayout* _body;
     QScrollArea* _list;
-    QVBoxLayout* _rows;
-    std::vector<QWidget*> _rowWidgets;
-    std::vector<Bubble*> _bubbles;
+    MessageColumn* _column;
     QPointer<QWidget> _empty;
     TextBlock* _title;
     Notice* _notice;
