@@ -431,5 +431,42 @@ TEST_F(DemoAcademyServer, NoorTeachersHaveAFullRecord) {
     EXPECT_EQ(getJson("noor", amina, "/api/teach/complaints/")["complaints"].size(), 3u);
 }
 
+// Now and then the office or someone the teacher teaches writes by themselves, in turn, unread;
+// a chat of a teacher paired with nobody hears from the office only, and none of it grows for ever.
+TEST(DemoChat, TheOfficeAndPartnersWriteByThemselvesNowAndThen) {
+    using namespace std::chrono_literals;
+    const auto unread = [](const std::vector<ChatMessage>& messages) {
+        return std::count_if(messages.begin(), messages.end(),
+                             [](const ChatMessage& m) { return !m.readByTeacher; });
+    };
+    const ChatTime start = std::chrono::system_clock::now();
+    TeacherChat chat = seededChat("Amina Rahman", true);
+    const std::size_t office = chat.office.size();
+    const std::size_t maryam = chat.conversations[31].size();
+
+    catchUp(chat, start + 10min);  // nobody writes unless asked to
+    EXPECT_EQ(chat.office.size(), office);
+    catchUp(chat, start, 1min);
+    EXPECT_EQ(chat.office.size(), office);
+    catchUp(chat, start + 2min + 1s, 1min);
+    ASSERT_EQ(chat.office.size(), office + 1);
+    ASSERT_EQ(chat.conversations[31].size(), maryam + 1);
+    EXPECT_EQ(chat.office.back().sender, "Fatima from the office");
+    EXPECT_EQ(chat.office.back().at, start + 1min);
+    EXPECT_EQ(chat.conversations[31].back().sender, "Maryam Siddiqui");
+    EXPECT_FALSE(chat.conversations[31].back().readByTeacher);
+    EXPECT_EQ(unread(chat.office), 2);
+    EXPECT_LT(chat.office.back().id, chat.conversations[31].back().id);
+
+    catchUp(chat, start + 1000h, 1min);
+    EXPECT_EQ(chat.unprompted, kMostUnprompted);
+
+    TeacherChat alone = seededChat("Bilal Ahmed", false);
+    catchUp(alone, start, 1min);
+    catchUp(alone, start + 6min + 1s, 1min);
+    EXPECT_EQ(alone.office.size(), 3u + 2u);  // the office's two of the first six
+    EXPECT_TRUE(alone.conversations.empty());
+}
+
 }  // namespace
 }  // namespace demo

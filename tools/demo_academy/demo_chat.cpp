@@ -63,6 +63,39 @@ std::string preview(const ChatMessage& message) {
     return {};
 }
 
+// Who writes by themselves, in turn, and what; a partner without a conversation is passed over.
+struct Unprompted {
+    const char* sender;  // null: the office
+    const char* body;
+};
+const std::vector<Unprompted>& unpromptedMessages() {
+    static const std::vector<Unprompted> messages = {
+        {nullptr, "Please note: Friday's classes start 30 minutes later this week because of Jumu'ah."},
+        {"Maryam Siddiqui", "Ustadha, can we go over the qalqalah letters again next class?"},
+        {"Yusuf Ali", "I revised Surah Al-Qalam twice today, it's getting smoother."},
+        {nullptr, "Monthly reports are due on the 28th. Thank you for keeping the lesson logs up to date."},
+        {"Sadia Siddiqui", "Maryam has a school trip on Tuesday; could her class be on Wednesday instead?"},
+        {"Maryam Siddiqui", "I listened to the recording you sent, JazakAllahu khayran 🌸"},
+    };
+    return messages;
+}
+
+void writeUnprompted(TeacherChat& chat, ChatTime at) {
+    const Unprompted& next = unpromptedMessages()[chat.unprompted++ % unpromptedMessages().size()];
+    std::vector<ChatMessage>* messages = &chat.office;
+    std::string sender = kOfficeSender;
+    if (next.sender) {
+        const auto partner = std::find_if(chat.partners.begin(), chat.partners.end(),
+                                          [&](const ChatPartner& p) { return p.name == next.sender; });
+        if (partner == chat.partners.end() || !partner->conversation) return;
+        messages = &chat.conversations[*partner->conversation];
+        sender = next.sender;
+    }
+    ChatMessage message = from(sender, at, next.body, false);
+    message.id = chat.nextId++;
+    messages->push_back(std::move(message));
+}
+
 int unreadIn(const std::vector<ChatMessage>& messages) {
     return int(std::count_if(messages.begin(), messages.end(), [](const ChatMessage& message) {
         return !message.mine && !message.readByTeacher;
@@ -154,7 +187,7 @@ TeacherChat seededChat(const std::string& teacherName, bool withPeople) {
     return chat;
 }
 
-void catchUp(TeacherChat& chat, ChatTime now) {
+void catchUp(TeacherChat& chat, ChatTime now, std::chrono::milliseconds unprompted) {
     const auto ready = std::stable_partition(chat.due.begin(), chat.due.end(),
                                              [now](const DueMessage& due) { return due.due > now; });
     for (auto it = ready; it != chat.due.end(); ++it) {
@@ -169,6 +202,13 @@ void catchUp(TeacherChat& chat, ChatTime now) {
         messages.push_back(std::move(message));
     }
     chat.due.erase(ready, chat.due.end());
+
+    if (unprompted <= 0ms) return;
+    if (!chat.nextUnprompted) chat.nextUnprompted = now + unprompted;
+    while (*chat.nextUnprompted <= now && chat.unprompted < kMostUnprompted) {
+        writeUnprompted(chat, *chat.nextUnprompted);
+        *chat.nextUnprompted += unprompted;
+    }
 }
 
 Json messageJson(const ChatMessage& message, ChatTime now) {
@@ -215,7 +255,7 @@ void DemoAcademy::routeChat() {
         const auto [it, added] = _chats.try_emplace(academy.hostLabel + "/" + teacher.email);
         // Al-Huda has not paired its new teacher with anyone yet.
         if (added) it->second = seededChat(teacher.fullName, academy.hostLabel != "huda");
-        catchUp(it->second, std::chrono::system_clock::now());
+        catchUp(it->second, std::chrono::system_clock::now(), _chatPace.unprompted);
         return it->second;
     };
     auto list = [](const std::vector<ChatMessage>& messages) {

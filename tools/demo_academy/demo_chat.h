@@ -50,21 +50,29 @@ struct TeacherChat {
     std::vector<DueMessage> due;
     int nextId = 1;
     std::size_t officeReplies = 0;
+    std::optional<ChatTime> nextUnprompted;  // when someone next writes by themselves
+    std::size_t unprompted = 0;              // how many have
 };
 
 // How long the simulated people take: to read what the teacher wrote, and to answer it.
 struct ChatPace {
     std::chrono::milliseconds read{3000};
     std::chrono::milliseconds answer{5000};
+    // How often the office or a student or parent writes without being written to; zero: never.
+    std::chrono::milliseconds unprompted{0};
 };
+
+// Enough for a long demo; the chat does not grow for ever.
+inline constexpr std::size_t kMostUnprompted = 60;
 
 inline constexpr std::size_t kChatBodyLimit = 2000;  // characters
 
 // The chat a teacher starts with: an office conversation, and for `withPeople` students and parents.
 TeacherChat seededChat(const std::string& teacherName, bool withPeople);
 
-// Lets time pass: messages that are due appear, and own messages turn read when their time comes.
-void catchUp(TeacherChat& chat, ChatTime now);
+// Lets time pass: messages that are due appear, own messages turn read when their time comes, and
+// every `unprompted` (when not zero) someone writes by themselves.
+void catchUp(TeacherChat& chat, ChatTime now, std::chrono::milliseconds unprompted = {});
 
 // A message as the academy sends it; `mine` messages carry their tick.
 Json messageJson(const ChatMessage& message, ChatTime now);

@@ -2,6 +2,7 @@
 // Port 0 picks a free port; the first line printed names it.
 #include "demo_academy.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     bool brokenDownloads = false;
     bool oddData = false;
     bool busyDay = false;
+    bool quietChat = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -22,8 +24,11 @@ int main(int argc, char** argv) {
             oddData = true;
         } else if (arg == "--busy-day") {
             busyDay = true;
+        } else if (arg == "--quiet-chat") {
+            quietChat = true;
         } else {
-            std::cerr << "usage: demo_academy [--port N] [--broken-downloads] [--odd-data] [--busy-day]\n";
+            std::cerr << "usage: demo_academy [--port N] [--broken-downloads] [--odd-data] [--busy-day] "
+                         "[--quiet-chat]\n";
             return 2;
         }
     }
@@ -39,6 +44,9 @@ int main(int argc, char** argv) {
     academy.setBrokenDownloads(brokenDownloads);
     academy.setOddData(oddData);
     academy.classes().setBusyDay(busyDay);
+    // The office and the students write by themselves now and then, so new messages come in while
+    // the app runs; --quiet-chat: only when written to.
+    if (!quietChat) academy.setChatPace({.unprompted = std::chrono::minutes(2)});
     // The room service scripts/demo starts next to it, if any: its address and the secret the
     // academy signs room tokens with.
     if (const char* janus = std::getenv("TLV_JANUS_URL"), *secret = std::getenv("TLV_JANUS_SECRET");
