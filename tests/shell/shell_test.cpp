@@ -185,24 +185,90 @@ TEST_F(ShellTest, ConfirmingTheSignOutDialogSignsOut) {
 
 // New messages are noticed on any page and in the tray: the Messages entry counts them, and each one
 // the teacher cannot see raises a desktop notification that opens its conversation.
+// The signed-in shell as the app makes it, with the Messages entry's watch and notifications.
+struct MessagesShell {
+    MessagesShell() {
+        teacher.server.setChatPace({100ms, 800ms});
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        watch = new messages::MessageWatch(*teacher.session, clock);
+        shell = new AppShell(*teacher.session, parts.updater,
+                             tutor::teacherEntries(*teacher.session, desktop, nullptr, watch));
+        tutor::tellOfMessages(*shell, *watch, desktop);
+        layout->addWidget(shell);
+        desktop.init(&window);
+    }
+    messages::MessagesPage* messagesPage() {
+        shell->select(tutor::kMessagesEntry);
+        auto* page = qobject_cast<messages::MessagesPage*>(shell->page());
+        EXPECT_TRUE(page && test::waitFor([&] { return page->thread() && page->thread()->loaded(); }));
+        return page;
+    }
+    // Opens the conversation with `name` on the Messages page and returns its thread once loaded.
+    messages::Thread* open(messages::MessagesPage& page, const QString& name) {
+        messages::ContactTile* tile = nullptr;
+        EXPECT_TRUE(test::waitFor([&] {
+            for (messages::ContactTile* each : page.tiles())
+                if (each->fields().name == name) tile = each;
+            return tile != nullptr;
+        }));
+        if (!tile) return nullptr;
+        tile->tap();
+        EXPECT_TRUE(test::waitFor([&] {
+            return page.thread() && page.thread()->conversation().name == name && page.thread()->loaded();
+        }));
+        return page.thread();
+    }
+
+    test::SignedIn teacher;
+    test::RecordingNotifier notifier;
+    Desktop desktop{Desktop::Services{nullptr, &notifier, nullptr, false, [] {}}};
+    test::ShellParts parts{teacher.preferences};
+    test::FakeClock clock;
+    QWidget window;
+    messages::MessageWatch* watch = nullptr;
+    AppShell* shell = nullptr;
+};
+
+// What the teacher began to write stays with its conversation, across contacts and pages.
+TEST(ShellMessages, DraftsStayAcrossContactsAndPages) {
+    MessagesShell app;
+    app.window.show();
+    auto* page = app.messagesPage();
+    ASSERT_NE(page, nullptr);
+    messages::Thread* thread = app.open(*page, QStringLiteral("Maryam Siddiqui"));
+    ASSERT_NE(thread, nullptr);
+    const QString draft = QStringLiteral("Please bring your Qaida book to the next class, and");
+    QTest::keyClicks(thread->composer()->edit(), draft);
+
+    thread = app.open(*page, QStringLiteral("Yusuf Ali"));
+    ASSERT_NE(thread, nullptr);
+    EXPECT_TRUE(thread->composer()->toPlainText().isEmpty());
+    QTest::keyClicks(thread->composer()->edit(), QStringLiteral("MashaAllah"));
+
+    app.shell->select(0);  // Today, and back
+    test::settle();
+    page = app.messagesPage();
+    ASSERT_NE(page, nullptr);
+    thread = app.open(*page, QStringLiteral("Maryam Siddiqui"));
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(thread->composer()->toPlainText(), draft);
+    thread = app.open(*page, QStringLiteral("Yusuf Ali"));
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(thread->composer()->toPlainText(), QStringLiteral("MashaAllah"));
+    EXPECT_TRUE(thread->sendButton()->isEnabled());
+}
+
 TEST(ShellMessages, NewMessagesAreCountedAndToldWhereverTheTeacherIs) {
     using messages::MessagesPage;
     using messages::MessageWatch;
-    test::SignedIn teacher;
-    teacher.server.setChatPace({100ms, 800ms});
-    test::RecordingNotifier notifier;
-    Desktop desktop{Desktop::Services{nullptr, &notifier, nullptr, false, [] {}}};
-    test::ShellParts parts(teacher.preferences);
-    test::FakeClock clock;
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* watch = new MessageWatch(*teacher.session, clock);
-    auto* shell = new AppShell(*teacher.session, parts.updater,
-                               tutor::teacherEntries(*teacher.session, desktop, nullptr, watch));
-    tutor::tellOfMessages(*shell, *watch, desktop);
-    layout->addWidget(shell);
-    desktop.init(&window);
+    MessagesShell app;
+    test::SignedIn& teacher = app.teacher;
+    test::RecordingNotifier& notifier = app.notifier;
+    test::FakeClock& clock = app.clock;
+    QWidget& window = app.window;
+    MessageWatch* watch = app.watch;
+    AppShell* shell = app.shell;
     // What the notifications told of messages (Today reminds of its classes too).
     const auto news = [&] {
         QStringList told;
