@@ -259,6 +259,41 @@ TEST(ShellMessages, DraftsStayAcrossContactsAndPages) {
     EXPECT_TRUE(thread->sendButton()->isEnabled());
 }
 
+// A message's notification clicked during a class: the class stays in front, and the conversation
+// is what the shell shows once the class room goes.
+TEST(ShellMessages, ANotificationClickedDuringAClassKeepsTheClassInFront) {
+    MessagesShell app;
+    app.window.show();
+    const SidebarItem* entry = app.shell->sidebar()->entries()[tutor::kMessagesEntry];
+    ASSERT_TRUE(test::waitFor([&] {
+        const auto* count = entry->findChild<CountPill*>();
+        return count && count->isVisible() && count->text() == QStringLiteral("3");
+    }));
+    auto* room = new QLabel(QStringLiteral("The class"));
+    app.shell->showAbove(room);
+
+    // The office writes by itself, then Maryam.
+    app.teacher.server.setChatPace({.unprompted = 200ms});
+    ASSERT_TRUE(test::waitFor([&] {
+        app.clock.advance(messages::MessageWatch::kCheckEvery);
+        return app.notifier.shown.size() >= 2 &&
+               app.notifier.shown.last().startsWith(QStringLiteral("Maryam"));
+    }));
+    app.notifier.lastClick();
+    test::settle();
+    EXPECT_EQ(app.shell->pageAbove(), room);
+    EXPECT_TRUE(room->isVisible());
+
+    delete room;
+    test::settle();
+    EXPECT_EQ(app.shell->index(), tutor::kMessagesEntry);
+    auto* page = qobject_cast<messages::MessagesPage*>(app.shell->page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
+    ASSERT_TRUE(page->conversation().has_value());
+    EXPECT_EQ(page->conversation()->path, QStringLiteral("/api/chat/t/31/"));
+}
+
 TEST(ShellMessages, NewMessagesAreCountedAndToldWhereverTheTeacherIs) {
     using messages::MessagesPage;
     using messages::MessageWatch;
