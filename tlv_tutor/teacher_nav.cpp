@@ -24,7 +24,8 @@ QList<NavItem> teacherEntries(Session& session, Desktop& desktop, TodaySchedule*
     return {
         {QStringLiteral("Today"), Icon::calendarCheck,
          [&session, &desktop, schedule] {
-             return schedule ? new TodayPage(*schedule, session, desktop) : new TodayPage(session, desktop);
+             return schedule ? new TodayPage(*schedule, session, desktop, schedule->clock())
+                             : new TodayPage(session, desktop);
          },
          QStringLiteral("Teaching")},
         {QStringLiteral("Weekly timetable"), Icon::calendarRange,

@@ -4,6 +4,8 @@
 #include "fake_clock.h"
 #include "http_server.h"
 #include "json_literal.h"
+#include "platform/platform_services.h"
+#include "platform/stay_awake.h"
 #include "recorders.h"
 #include "shell/app_shell.h"
 #include "shell/sidebar.h"
@@ -25,6 +27,7 @@
 
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -426,10 +429,11 @@ TEST_F(TodayAt, AClassThatCannotStartSaysSo) {
 
 // The signed-in shell as the app shows it: one schedule of the day for the shell, in a window of
 // the app's usual size.
-AppShell* showShell(QWidget& window, test::SignedIn& teacher, test::ShellParts& parts, Desktop& desktop) {
+AppShell* showShell(QWidget& window, test::SignedIn& teacher, test::ShellParts& parts, Desktop& desktop,
+                    Clock& clock = Clock::system()) {
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* schedule = new TodaySchedule(*teacher.session, desktop);
+    auto* schedule = new TodaySchedule(*teacher.session, desktop, clock);
     auto* shell =
         new AppShell(*teacher.session, parts.updater, teacherEntries(*teacher.session, desktop, schedule));
     schedule->setParent(shell);
@@ -473,6 +477,79 @@ TEST(TodayEndToEnd, StartRingGoLiveEndAndBack) {
     ASSERT_TRUE(test::waitFor([&] { return window.findChild<call::ClassRoomPage*>() == nullptr; }));
     EXPECT_TRUE(test::waitFor([&] { return !window.isMaximized(); }));
     ASSERT_TRUE(test::waitFor([&] { return teacher.server.requestsTo("/api/teach/today/") > loadsBefore; }));
+}
+
+// A live class started from Today at the demo academy keeps the computer awake until it ends, and
+// says when the academy stops answering (the class goes on) and when it answers again.
+TEST(TodayEndToEnd, ALiveClassKeepsTheComputerAwakeAndSaysWhenTheAcademyIsGone) {
+    struct RecordingStayAwake : StayAwake {
+        QStringList calls;
+        void hold(const QString&) override { calls << QStringLiteral("hold"); }
+        void release() override { calls << QStringLiteral("release"); }
+    } awake;
+    const PlatformServices before = platformServices();
+    PlatformServices services = before;
+    services.stayAwake = &awake;
+    registerPlatformServices(services);
+    const auto restore = qScopeGuard([&] { registerPlatformServices(before); });
+
+    test::InTimeZone zone;
+    test::SignedIn teacher;
+    demo::CallTimings fast;
+    fast.answerAfter = 300ms;
+    fast.dropEvery = 0ms;
+    teacher.server.classes().setTimings(fast);
+    test::ShellParts parts(teacher.preferences);
+    // The demo's day is placed around the real time.
+    test::FakeClock clock(QDateTime::currentDateTimeUtc());
+    QWidget window;
+    showShell(window, teacher, parts, parts.desktop, clock);
+
+    QPushButton* start = nullptr;
+    ASSERT_TRUE(test::waitFor([&] {
+        for (auto* row : window.findChildren<today::ClassRow*>())
+            if (auto* b = row->findChild<QPushButton*>(QStringLiteral("rowStart"));
+                b && b->text() == "Start class")
+                start = b;
+        return start != nullptr;
+    }));
+    start->click();
+    call::ClassRoomPage* room = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (room = window.findChild<call::ClassRoomPage*>()) != nullptr; }));
+    ASSERT_TRUE(test::waitFor([&] {
+        clock.advance(call::ClassRoomPage::kPollEvery);
+        return room->status() == QStringLiteral("live");
+    }));
+    EXPECT_EQ(awake.calls, QStringList{QStringLiteral("hold")});
+
+    const auto notice = [&] {
+        auto* shown = room->findChild<Notice*>(QStringLiteral("academyUnreachable"));
+        return shown && shown->isVisible() ? shown->text() : QString();
+    };
+    const int port = teacher.server.port();
+    teacher.server.stop();
+    for (auto waited = 0ms; waited <= call::ClassRoomPage::kUnreachableAfter; waited += 1000ms) {
+        clock.advance(1000ms);
+        test::settle();
+    }
+    ASSERT_TRUE(test::waitFor([&] {
+        clock.advance(1000ms);
+        return !notice().isEmpty();
+    }));
+    EXPECT_EQ(notice(), ApiResult::kConnectionText);
+    EXPECT_EQ(room->status(), QStringLiteral("live"));
+    auto* end = room->findChild<QPushButton*>(QStringLiteral("endClass"));
+    ASSERT_NE(end, nullptr);
+    EXPECT_TRUE(end->isVisible());
+
+    teacher.server.start(port);
+    ASSERT_TRUE(test::waitFor([&] {
+        clock.advance(call::ClassRoomPage::kPollEvery);
+        return notice().isEmpty();
+    }));
+    room->act(QStringLiteral("end"));
+    ASSERT_TRUE(test::waitFor([&] { return room->status() == QStringLiteral("ended"); }));
+    EXPECT_EQ(awake.calls, QStringList({QStringLiteral("hold"), QStringLiteral("release")}));
 }
 
 // A second press of Start (a double click, or the hero's button and the row's for the same class)

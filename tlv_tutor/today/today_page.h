@@ -50,6 +50,8 @@ public:
     const QSet<long long>& reminded() const { return _reminded; }
     // The classes of the last answer, in server order.
     QList<const Json*> classes() const;
+    // The time the day is kept by: the Today page and its class rooms keep the same.
+    Clock& clock() const { return _clock; }
 
     // A lesson log closed with unsaved work keeps it here for its call, for as long as the teacher
     // is signed in: closing the sheet, or leaving the page, loses nothing typed.
