@@ -464,6 +464,27 @@ private:
         check(waitUntil([&] { return _window->findChild<call::ClassRoomPage*>() == nullptr; }),
               "leave the class that isn't available");
 
+        // The academy gone: a class opened while nothing answers says so, and still has its way back.
+        const int port = _server.port();
+        _server.stop();
+        auto* unanswered = qobject_cast<call::ClassRoomPage*>(
+            call::openClass(find<AppShell>(), *_session, 999999, _window.get(), {}));
+        _window->showNormal();
+        _window->resize(1280, 760);
+        check(waitUntil([&] { return unanswered && !unanswered->loadingProblem().isEmpty(); },
+                        int(call::ClassRoomPage::kNoAnswerAfter.count()) + 5000),
+              "see the academy can't be reached");
+        shot(QStringLiteral("116c-class-academy-unreachable"));
+        _server.start(port);
+        for (auto* back : unanswered ? unanswered->findChildren<QPushButton*>(QStringLiteral("backToToday"))
+                                     : QList<QPushButton*>{})
+            if (back->isVisible()) {
+                back->click();
+                break;
+            }
+        check(waitUntil([&] { return _window->findChild<call::ClassRoomPage*>() == nullptr; }),
+              "leave the class that can't be reached");
+
         // The morning's class, held with its lesson logged.
         Api* api = _session->api();
         std::optional<Json> day;
