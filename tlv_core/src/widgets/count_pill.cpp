@@ -19,9 +19,11 @@ QFont pillFont() {
 
 }  // namespace
 
-CountPill::CountPill(long long count, QWidget* parent) : QWidget(parent), _text(QString::number(count)) {
+CountPill::CountPill(long long count, QWidget* parent)
+    : QWidget(parent),
+      _text(count > kMostShown ? QString::number(kMostShown) + QLatin1Char('+') : QString::number(count)) {
     setObjectName(QStringLiteral("unreadPill"));
-    setAccessibleName(_text + QStringLiteral(" unread"));
+    setAccessibleName(QString::number(count) + QStringLiteral(" unread"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
