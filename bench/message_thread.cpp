@@ -181,11 +181,12 @@ std::string ms(double value) {
 }
 
 void print(const char* name, const Figures& f) {
+    const auto over = std::count_if(f.frameMs.begin(), f.frameMs.end(), [](double ms) { return ms >= 16; });
     std::printf(
-        "%-12s first paint %8s ms, frames: median %s ms, 95th percentile %s ms, slowest %s ms "
-        "(%zu frames), bubbles at most %zu, memory +%.1f MB\n",
+        "%-12s first paint %8s ms, frames: median %s ms, 95th percentile %s ms, slowest %s ms, "
+        "%td of %zu at 16 ms or more; bubbles at most %zu, memory +%.1f MB\n",
         name, ms(f.firstPaintMs).c_str(), ms(at(f.frameMs, 0.5)).c_str(), ms(at(f.frameMs, 0.95)).c_str(),
-        ms(at(f.frameMs, 1.0)).c_str(), f.frameMs.size(), f.mostBubbles, f.residentGrowthMb);
+        ms(at(f.frameMs, 1.0)).c_str(), over, f.frameMs.size(), f.mostBubbles, f.residentGrowthMb);
 }
 
 }  // namespace
