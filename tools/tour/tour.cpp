@@ -412,8 +412,10 @@ private:
               "run the class past its time");
         shot(QStringLiteral("114-class-time-is-up"));
         // A lesson typed but not saved: ending says so, and the summary keeps the form.
-        if (call::LessonLog* log = room->lessonLog())
+        if (call::LessonLog* log = room->lessonLog()) {
+            log->setText(QStringLiteral("sabaq"), QStringLiteral("Ayat al-Kursi and the two ayat after it"));
             log->setText(QStringLiteral("homework"), QStringLiteral("Revise 2:253-2:257 twice"));
+        }
         if (auto* end = room->findChild<QPushButton*>(QStringLiteral("endClass"))) end->click();
         shot(QStringLiteral("115-class-end-dialog"));
         if (auto* confirm = _window->findChild<QPushButton*>(QStringLiteral("dialogConfirm")))
