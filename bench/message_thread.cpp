@@ -87,13 +87,15 @@ double at(std::vector<double> values, double share) {
     return values[std::size_t(share * double(values.size() - 1))];
 }
 
-// One frame: the view moved, the deferred deletions done and the view painted.
+// One frame: the view moved, the deferred deletions done, the view painted, and one pass of the
+// event loop for what waits for idle time (as the next wheel event would find it).
 double frame(QScrollArea& area, int value) {
     QElapsedTimer timer;
     timer.start();
     area.verticalScrollBar()->setValue(value);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     area.viewport()->repaint();
+    QCoreApplication::processEvents();
     return double(timer.nsecsElapsed()) / 1e6;
 }
 

@@ -335,6 +335,10 @@ TEST_F(ThreadTest, ALongThreadMakesOnlyTheBubblesNearTheView) {
     EXPECT_TRUE(column.bubbleAt(499));
     EXPECT_FALSE(column.bubbleAt(0));
     EXPECT_LT(thread->bubbles().size(), 60u);
+    // While idle, those above the view are made ahead, beyond what a frame makes at once.
+    tlv::test::settle();
+    ASSERT_FALSE(thread->bubbles().empty());
+    EXPECT_LT(inView(*thread, *thread->bubbles().front()).top(), -MessageColumn::kMakeNow);
     const int viewHeight = thread->list()->viewport()->height();
     const QRect newest = inView(*thread, *column.bubbleAt(499));
     EXPECT_EQ(newest.bottom() + 1 + MessageColumn::kEnds, viewHeight);
@@ -377,24 +381,33 @@ TEST_F(ThreadTest, BubblesAreMadeOnceAndOnlyAChangedOneAgain) {
     MessageColumn& column = *thread->column();
     ASSERT_TRUE(waitFor([&] { return column.bubbleAt(499) != nullptr; }));
     tlv::test::settle();
-    const std::vector<Bubble*> first = thread->bubbles();
+    const auto madeNow = [&] {
+        std::vector<Bubble*> made;
+        for (std::size_t i = 0; i < column.count(); ++i) made.push_back(column.bubbleAt(i));
+        return made;
+    };
+    // Those made before, made again since (more may have been made around the view meanwhile).
+    const auto remadeSince = [&](const std::vector<Bubble*>& before) {
+        int remade = 0;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            remade += before[i] && column.bubbleAt(i) != before[i];
+        return remade;
+    };
+    const std::vector<Bubble*> first = madeNow();
 
     clock.advance(Thread::kPollEvery);
     ASSERT_TRUE(asked("GET", "/api/chat/t/17/", 2));
     QTest::qWait(100);  // the answer has been sent; let it be applied
-    EXPECT_EQ(thread->bubbles(), first);
+    EXPECT_EQ(remadeSince(first), 0);
 
     // One more message, and one in view read: that one made again, one added, the rest kept.
-    std::vector<Bubble*> made;
-    for (std::size_t i = 0; i < 500; ++i) made.push_back(column.bubbleAt(i));
+    const std::vector<Bubble*> made = madeNow();
     messages[494]["tick"] = "read";
     messages.push_back(test::someMessages(1, 500)[0]);
     answer("GET /api/chat/t/17/", 200, {{"messages", messages}});
     clock.advance(Thread::kPollEvery);
     ASSERT_TRUE(waitFor([&] { return column.count() == 501 && column.bubbleAt(500) != nullptr; }));
-    int remade = 0;
-    for (std::size_t i = 0; i < 500; ++i) remade += made[i] && column.bubbleAt(i) != made[i];
-    EXPECT_EQ(remade, 1);
+    EXPECT_EQ(remadeSince(made), 1);
     ASSERT_TRUE(column.bubbleAt(494));
     EXPECT_NE(column.bubbleAt(494), made[494]);
     EXPECT_TRUE(column.bubbleAt(494)->findChild<QWidget*>(QStringLiteral("tickOther")));

@@ -4,16 +4,22 @@
 #include "messages/message_rules.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QEvent>
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace tlv::messages {
 
-MessageColumn::MessageColumn(QScrollArea* area) : _area(area) {
+MessageColumn::MessageColumn(QScrollArea* area) : _area(area), _makeAhead(new QTimer(this)) {
     setObjectName(QStringLiteral("messageColumn"));
+    // A wheel turned or a key pressed then finds the next bubbles made already.
+    _makeAhead->setSingleShot(true);
+    _makeAhead->setInterval(0);
+    connect(_makeAhead, &QTimer::timeout, this, [this] { arrange(1); });
     // The column sizes itself: its height is every message's, measured or guessed.
     area->setWidgetResizable(false);
     area->setWidget(this);
@@ -77,7 +83,7 @@ int MessageColumn::availableWidth() const {
     return std::max(0, _area->viewport()->width() - 2 * kSide);
 }
 
-void MessageColumn::arrange() {
+void MessageColumn::arrange(int ahead) {
     // Laid out once the list can be seen: before that its width is not the one it will have.
     if (_arranging || !_area->isVisible()) return;
     const QScopedValueRollback guard(_arranging, true);
@@ -123,6 +129,49 @@ void MessageColumn::arrange() {
         _guess = kGuess;
     }
 
+    // Makes row `i`'s bubble if it has none, and measures it if it is not; true when measured.
+    const auto make = [&](std::size_t i) {
+        Row& row = _rows[i];
+        if (!row.bubble) {
+            static const Json notAMessage = Json::object();
+            const Json& message = _messages[i].is_object() ? _messages[i] : notAMessage;
+            row.bubble = new Bubble(message, row.sender, this);
+        }
+        if (row.height >= 0) return false;
+        const int width = std::min(row.bubble->sizeHint().width(), availableWidth());
+        row.height = row.bubble->heightForWidth(width);
+        row.bubble->resize(width, row.height);
+        _measured += row.height;
+        _guess = int(_measured / ++_measuredRows);
+        return true;
+    };
+    const auto ready = [&](std::size_t i) { return _rows[i].bubble && _rows[i].height >= 0; };
+    // The row nearest the view, beyond what is made at once and within what is made ahead, still to
+    // be made or measured, if any.
+    const auto nextAhead = [&](int value) -> std::optional<std::size_t> {
+        if (!count) return std::nullopt;
+        std::optional<std::size_t> above, below;
+        for (std::size_t i = rowAt(value - kMakeNow);; --i) {
+            if (tops[i] + heightOf(_rows[i]) < value - kMakeAround) break;
+            if (!ready(i)) {
+                above = i;
+                break;
+            }
+            if (i == 0) break;
+        }
+        for (std::size_t i = rowAt(value + _area->viewport()->height() + kMakeNow); i < count; ++i) {
+            if (tops[i] > value + _area->viewport()->height() + kMakeAround) break;
+            if (!ready(i)) {
+                below = i;
+                break;
+            }
+        }
+        if (!above || !below) return above ? above : below;
+        const int up = value - (tops[*above] + heightOf(_rows[*above]));
+        const int down = tops[*below] - (value + _area->viewport()->height());
+        return up < down ? above : below;
+    };
+
     int value = 0;
     // Each pass makes and measures what is near the view; measuring may move the view to rows
     // not yet made, so it goes again, a few times at most.
@@ -131,21 +180,15 @@ void MessageColumn::arrange() {
         const int last = content - viewHeight;
         value = atEnd || !count ? last : std::clamp(tops[anchor] + offset, 0, last);
         bool measured = false;
-        for (std::size_t i = count ? rowAt(value - kMakeAround) : 0; i < count; ++i) {
-            if (tops[i] > value + viewHeight + kMakeAround) break;
-            Row& row = _rows[i];
-            if (!row.bubble) {
-                static const Json notAMessage = Json::object();
-                const Json& message = _messages[i].is_object() ? _messages[i] : notAMessage;
-                row.bubble = new Bubble(message, row.sender, this);
+        for (std::size_t i = count ? rowAt(value - kMakeNow) : 0; i < count; ++i) {
+            if (tops[i] > value + viewHeight + kMakeNow) break;
+            measured = make(i) || measured;
+        }
+        if (ahead > 0) {
+            if (const auto next = nextAhead(value)) {
+                --ahead;
+                measured = make(*next) || measured;
             }
-            if (row.height >= 0) continue;
-            const int width = std::min(row.bubble->sizeHint().width(), availableWidth());
-            row.height = row.bubble->heightForWidth(width);
-            row.bubble->resize(width, row.height);
-            _measured += row.height;
-            _guess = int(_measured / ++_measuredRows);
-            measured = true;
         }
         if (!measured) break;
     }
@@ -164,6 +207,7 @@ void MessageColumn::arrange() {
     }
     resize(viewWidth, content);
     bar->setValue(value);
+    if (nextAhead(value)) _makeAhead->start();
 }
 
 }  // namespace tlv::messages

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QScrollArea;
+class QTimer;
 
 namespace tlv::messages {
 
@@ -25,8 +26,9 @@ public:
     static constexpr int kEnds = 16;          // top and bottom margins
     static constexpr int kSpacing = 8;        // between bubbles
     static constexpr int kGuess = 64;         // a bubble's height before one has been measured
-    static constexpr int kMakeAround = 600;   // bubbles are made this far beyond the view...
-    static constexpr int kKeepAround = 2400;  // ...and let go beyond this
+    static constexpr int kMakeNow = 160;      // bubbles are made at once this far beyond the view,
+    static constexpr int kMakeAround = 800;   // one at a time while idle this far,
+    static constexpr int kKeepAround = 2400;  // and let go beyond this
 
     // Becomes `area`'s widget.
     explicit MessageColumn(QScrollArea* area);
@@ -51,8 +53,9 @@ private:
         Bubble* bubble = nullptr;
     };
     int heightOf(const Row& row) const { return row.height >= 0 ? row.height : _guess; }
-    // Makes and lets go of bubbles for where the view is, places them and sizes the column.
-    void arrange();
+    // Makes and lets go of bubbles for where the view is, places them and sizes the column. Those
+    // near the view are made at once; `ahead` more, the nearest first, farther out.
+    void arrange(int ahead = 0);
     void release(Row& row);
     int availableWidth() const;
 
@@ -64,6 +67,7 @@ private:
     long long _measured = 0;
     int _measuredRows = 0;
     bool _arranging = false;
+    QTimer* _makeAhead;  // when idle, one more bubble around the view
     bool _wantEnd = false;
 };
 
