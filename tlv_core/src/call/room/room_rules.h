@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 
+#include <QSize>
 #include <QString>
 #include <QUrl>
 
@@ -38,5 +39,20 @@ ConnectionQuality qualityOf(std::optional<double> roundTrip, std::optional<doubl
 
 // How long to wait before the n-th attempt to rejoin (n from 1): 1, 2, 4, 8, then 10 s each.
 std::chrono::milliseconds rejoinDelay(int attempt);
+// The same, spread by `spread` (0–1, drawn at random) over ±20 %: participants cut off together do
+// not all come back at the same instant.
+std::chrono::milliseconds rejoinDelay(int attempt, double spread);
+
+// Whether an error code of the room service refuses this address and token for good, so that trying
+// again cannot help: the token refused or expired (403), the plugin not allowed (405), no such room
+// (426), not allowed into the room (433).
+bool isRefusal(int code);
+
+// The picture size a VP8 frame declares, when it is a key frame (only those carry it).
+std::optional<QSize> vp8KeyFrameSize(const unsigned char* data, std::size_t size);
+// The largest received picture decoded (a 16383 × 16383 one would take about 1 GB).
+constexpr int kLargestPictureWidth = 3840;
+constexpr int kLargestPictureHeight = 2160;
+bool isDecodable(const QSize& picture);
 
 }  // namespace tlv::call::room_rules

@@ -1,6 +1,7 @@
 #include "call/room/webrtc_peer.h"
 
 #include "call/room/frame_track.h"
+#include "call/room/room_rules.h"
 
 #include <algorithm>
 #include <mutex>
@@ -81,12 +82,34 @@ QString receivingBranch(const GstStructure* caps, const QString& audioOutput) {
     const QString encoding = QString::fromUtf8(gst_structure_get_string(caps, "encoding-name")).toUpper();
     if (media == QStringLiteral("video") && encoding == QStringLiteral("VP8"))
         return QStringLiteral(
-            "queue ! rtpvp8depay ! vp8dec ! videoconvert ! video/x-raw,format=BGRx ! "
+            "queue ! rtpvp8depay name=depay ! vp8dec ! videoconvert ! video/x-raw,format=BGRx ! "
             "appsink name=frames sync=false max-buffers=1 drop=true");
     if (media == QStringLiteral("audio") && encoding == QStringLiteral("OPUS"))
         return QStringLiteral("queue ! rtpopusdepay ! opusdec ! audioconvert ! audioresample ! ") +
                audioOutput;
     return QStringLiteral("fakesink sync=false");
+}
+
+// Keeps pictures larger than we decode from the decoder: from a key frame that declares such a size
+// until one that does not, every frame is dropped.
+void boundPictureSize(GstElement* depayloader) {
+    GstPad* pad = gst_element_get_static_pad(depayloader, "src");
+    if (!pad) return;
+    gst_pad_add_probe(
+        pad, GST_PAD_PROBE_TYPE_BUFFER,
+        [](GstPad*, GstPadProbeInfo* info, gpointer data) -> GstPadProbeReturn {
+            auto* refusing = static_cast<bool*>(data);
+            GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+            GstMapInfo map;
+            if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+                if (const auto size = room_rules::vp8KeyFrameSize(map.data, map.size))
+                    *refusing = !room_rules::isDecodable(*size);
+                gst_buffer_unmap(buffer, &map);
+            }
+            return *refusing ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
+        },
+        new bool(false), [](gpointer data) { delete static_cast<bool*>(data); });
+    gst_object_unref(pad);
 }
 
 // The figures of a get-stats reply: each field is one statistics record with its "type".
@@ -345,6 +368,10 @@ void WebRtcPeer::remotePad(void* padPointer) {
     if (gerror) g_error_free(gerror);
     GstElement* frames = gst_bin_get_by_name(GST_BIN(bin), "frames");
     if (frames) _track->feedFrom(frames);
+    if (GstElement* depayloader = gst_bin_get_by_name(GST_BIN(bin), "depay")) {
+        boundPictureSize(depayloader);
+        gst_object_unref(depayloader);
+    }
     gst_bin_add(GST_BIN(_pipeline), bin);
     gst_element_sync_state_with_parent(bin);
     GstPad* sink = gst_element_get_static_pad(bin, "sink");
