@@ -23,7 +23,13 @@ QString JanusServer::token() const {
 }
 
 QString JanusServer::roomUrl(long long room) const {
-    return url.toString() + QStringLiteral("/?room=") + QString::number(room);
+    return url.toString() + QStringLiteral("/?room=") + QString::number(room) + QStringLiteral("&pin=") +
+           pin(room);
+}
+
+QString JanusServer::pin(long long room) const {
+    return QString::fromLatin1(
+        QMessageAuthenticationCode::hash(QByteArray::number(room), secret, QCryptographicHash::Sha1).toHex());
 }
 
 std::optional<Json> JanusServer::request(const Json& body) const {
@@ -45,7 +51,13 @@ std::optional<Json> JanusServer::request(const Json& body) const {
 }
 
 bool JanusServer::createRoom(long long room) const {
-    return request({{"request", "create"}, {"room", room}, {"publishers", 10}, {"notify_joining", true}})
+    return request({{"request", "create"},
+                    {"room", room},
+                    {"is_private", true},
+                    {"pin", toStdString(pin(room))},
+                    {"admin_key", adminKey.toStdString()},
+                    {"publishers", 10},
+                    {"notify_joining", true}})
         .has_value();
 }
 
@@ -74,7 +86,8 @@ bool JanusServer::kick(long long room, const QString& display) const {
 
 JanusServer janusServer() {
     EXPECT_TRUE(qEnvironmentVariableIsSet("TLV_JANUS_URL")) << "run through with_janus.sh";
-    return {QUrl(qEnvironmentVariable("TLV_JANUS_URL")), qgetenv("TLV_JANUS_SECRET")};
+    return {QUrl(qEnvironmentVariable("TLV_JANUS_URL")), qgetenv("TLV_JANUS_SECRET"),
+            qgetenv("TLV_JANUS_ADMIN_KEY")};
 }
 
 call::MediaDevices testDevices(const QString& pattern) {

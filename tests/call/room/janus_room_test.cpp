@@ -379,6 +379,46 @@ TEST_F(RoomClient, OversizedPicturesAreNotDecoded) {
     EXPECT_EQ(screen->framesReceived(), 0u);
 }
 
+// A class's record admits to its own room only: with a valid token, another class's private room
+// is neither joined, found in the room list nor listened to without its own pin.
+TEST_F(RoomClient, AnotherClasssRoomIsClosedToThisClasssRecord) {
+    const long long other = roomId + 100000;
+    ASSERT_TRUE(server.createRoom(other));
+    auto elsewhere = std::make_unique<JanusRoom>(test::testDevices(QStringLiteral("snow")));
+    ASSERT_FALSE(run([&](const QObject* r, RoomDone done) {
+        elsewhere->connectTo(server.roomUrl(other), server.token(), r, done);
+    }));
+    ASSERT_FALSE(run([&](const QObject* r, RoomDone done) { elsewhere->setCameraEnabled(true, r, done); }));
+
+    const QString ownPin = server.pin(roomId);
+    for (const QString& url :
+         {server.url.toString() + QStringLiteral("/?room=%1&pin=%2").arg(other).arg(ownPin),
+          server.url.toString() + QStringLiteral("/?room=%1").arg(other)}) {
+        JanusRoom teacher(test::testDevices(QStringLiteral("ball")));
+        EXPECT_TRUE(run([&](const QObject* r, RoomDone done) {
+            teacher.connectTo(url, server.token(), r, done);
+        })) << url.toStdString();
+    }
+    // Not listed among the rooms.
+    const auto rooms = server.request({{"request", "list"}});
+    ASSERT_TRUE(rooms);
+    for (const Json* listed : objectsIn(*rooms, "list")) EXPECT_NE(integerOf(member(*listed, "room")), other);
+    // Its feeds are not received. (Janus lists any room's participants to whoever names the room: the
+    // 63-bit random id, which only that class's record carries, is what keeps the listing out of reach.)
+    const auto participants = server.request({{"request", "listparticipants"}, {"room", other}});
+    ASSERT_TRUE(participants);
+    EXPECT_FALSE(objectsIn(*participants, "participants").empty());
+    for (const Json* participant : objectsIn(*participants, "participants")) {
+        const auto feed = integerOf(member(*participant, "id"));
+        ASSERT_TRUE(feed);
+        EXPECT_FALSE(server.request({{"request", "join"},
+                                     {"ptype", "subscriber"},
+                                     {"room", other},
+                                     {"pin", toStdString(ownPin)},
+                                     {"streams", Json::array({Json{{"feed", *feed}}})}}));
+    }
+}
+
 // The stage with the real room client: the student's camera large, the teacher's own small.
 TEST_F(RoomClient, VideoStageShowsTheStudentsFrames) {
     JanusRoomClient client(test::testDevices(QStringLiteral("ball")));

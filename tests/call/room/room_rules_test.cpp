@@ -29,6 +29,8 @@ TEST(RoomRules, RoomUrls) {
         {"ws://[::1]:8188/?room=2", "ws://[::1]:8188/", 2},
         {"ws://127.0.0.2:8188/?room=3", "ws://127.0.0.2:8188/", 3},
         {"ws://janus.localhost:8188/?room=3", "ws://janus.localhost:8188/", 3},
+        // A private room's pin is taken out of the address.
+        {"wss://rooms.example/janus?room=8812&pin=5f1e", "wss://rooms.example/janus", 8812},
         {"not a url", nullptr, 0},
         {"", nullptr, 0},
     };
@@ -42,6 +44,8 @@ TEST(RoomRules, RoomUrls) {
         EXPECT_EQ(address->server.toString().toStdString(), c.server);
         EXPECT_EQ(address->room, c.room);
     }
+    EXPECT_EQ(parseRoomUrl(QStringLiteral("wss://r.example/j?room=4&pin=a%20b"))->pin, QStringLiteral("a b"));
+    EXPECT_EQ(parseRoomUrl(QStringLiteral("wss://r.example/j?room=4"))->pin, QString());
 }
 
 TEST(RoomRules, DisplaysNameTheParticipantAndWhatItSends) {

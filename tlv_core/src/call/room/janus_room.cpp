@@ -215,10 +215,11 @@ void JanusRoom::join(std::function<void(const JanusReply&)> done) {
         session->attach(this, [this, session, done](const JanusReply& attached) {
             if (attached.error) return done(attached);
             _presence = integerOf(member(attached.data, "id")).value_or(0);
-            const Json body = {{"request", "join"},
-                               {"ptype", "publisher"},
-                               {"room", _address->room},
-                               {"display", toStdString(room_rules::displayOf({_identity, Kind::presence}))}};
+            const Json body =
+                withPin({{"request", "join"},
+                         {"ptype", "publisher"},
+                         {"room", _address->room},
+                         {"display", toStdString(room_rules::displayOf({_identity, Kind::presence}))}});
             session->message(_presence, body, std::nullopt, this, [this, done](const JanusReply& reply) {
                 if (reply.error) return done(reply);
                 joined(reply.data);
@@ -399,10 +400,10 @@ void JanusRoom::subscribe(long long feed) {
             return;
         }
         takeHandle(*subscription, handle);
-        const Json body = {{"request", "join"},
-                           {"ptype", "subscriber"},
-                           {"room", _address->room},
-                           {"streams", Json::array({Json{{"feed", feed}}})}};
+        const Json body = withPin({{"request", "join"},
+                                   {"ptype", "subscriber"},
+                                   {"room", _address->room},
+                                   {"streams", Json::array({Json{{"feed", feed}}})}});
         session->message(handle, body, std::nullopt, this,
                          [this, feed, subscription, current](const JanusReply& reply) {
                              if (!current()) return;
@@ -417,6 +418,12 @@ void JanusRoom::subscribe(long long feed) {
                                                                       plainText(member(*reply.jsep, "sdp")));
                          });
     });
+}
+
+// A private room's pin goes with every join.
+Json JanusRoom::withPin(Json join) const {
+    if (!_address->pin.isEmpty()) join["pin"] = toStdString(_address->pin);
+    return join;
 }
 
 // A local candidate goes to the room service once the connection's handle exists.
@@ -513,10 +520,10 @@ void JanusRoom::publish(Kind kind, std::function<void(const std::optional<QStrin
         }
         if (attached.error || handle == 0) return fail(attached.error.value_or(QStringLiteral("no handle")));
         takeHandle(*feed, handle);
-        const Json body = {{"request", "join"},
-                           {"ptype", "publisher"},
-                           {"room", _address->room},
-                           {"display", toStdString(room_rules::displayOf({_identity, kind}))}};
+        const Json body = withPin({{"request", "join"},
+                                   {"ptype", "publisher"},
+                                   {"room", _address->room},
+                                   {"display", toStdString(room_rules::displayOf({_identity, kind}))}});
         session->message(handle, body, std::nullopt, this,
                          [this, feed, current, fail](const JanusReply& reply) {
                              if (!current()) return;

@@ -105,6 +105,7 @@ private:
     void scheduleRejoin();
     void pollStats();
     QString branchFor(Kind kind) const;
+    Json withPin(Json join) const;
     void rebuildParticipants();
 
     MediaDevices _devices;

@@ -34,9 +34,11 @@ std::optional<RoomAddress> parseRoomUrl(const QString& url) {
     bool ok = false;
     const long long room = roomText.toLongLong(&ok);
     if (!ok || room <= 0 || roomText.startsWith(QLatin1Char('+'))) return std::nullopt;
+    const QString pin = query.queryItemValue(QStringLiteral("pin"), QUrl::FullyDecoded);
     query.removeAllQueryItems(QStringLiteral("room"));
+    query.removeAllQueryItems(QStringLiteral("pin"));
     server.setQuery(query);
-    return RoomAddress{server, room};
+    return RoomAddress{server, room, pin};
 }
 
 QString displayOf(const FeedLabel& label) {

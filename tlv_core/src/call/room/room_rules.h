@@ -13,11 +13,13 @@
 namespace tlv::call::room_rules {
 
 // Where to connect and which room: the video record's url is the server's WebSocket address with
-// the room as its "room" query parameter ("wss://rooms.example/janus?room=8812"). Nothing when the
-// url is not a wss address (ws only on this computer) with a positive whole room number.
+// the room as its "room" query parameter and, for a private room, its "pin"
+// ("wss://rooms.example/janus?room=8812&pin=…"). Nothing when the url is not a wss address (ws only
+// on this computer) with a positive whole room number.
 struct RoomAddress {
-    QUrl server;  // without the room parameter
+    QUrl server;  // without the room and pin parameters
     long long room = 0;
+    QString pin;  // sent on every join; never logged, never stored
 };
 std::optional<RoomAddress> parseRoomUrl(const QString& url);
 
