@@ -10,6 +10,7 @@
 #include "wait.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 
@@ -417,6 +418,27 @@ TEST_F(RoomClient, AnotherClasssRoomIsClosedToThisClasssRecord) {
                                      {"pin", toStdString(ownPin)},
                                      {"streams", Json::array({Json{{"feed", *feed}}})}}));
     }
+}
+
+// Closing devices, ICE and DTLS takes its time: leaving does not hold up the window meanwhile.
+TEST_F(RoomClient, LeavingDoesNotHoldUpTheWindow) {
+    MediaDevices devices = test::testDevices(QStringLiteral("ball"));
+    // Sources whose pictures each take two seconds to pass, as a slow device's do.
+    const QString slow = QStringLiteral("videotestsrc is-live=true ! identity sleep-time=2000000");
+    devices.camera = slow;
+    devices.screen = [slow](const QString&) { return slow; };
+    auto teacher = joinedWith(std::make_unique<JanusRoom>(devices), false);
+    ScreenShareSettings settings;
+    settings.sourceId = QStringLiteral("slow-screen");
+    settings.size = QSize(320, 240);
+    ASSERT_FALSE(run([&](const QObject* r, RoomDone done) { teacher->setCameraEnabled(true, r, done); }));
+    ASSERT_FALSE(run(
+        [&](const QObject* r, RoomDone done) { teacher->setScreenShareEnabled(true, settings, r, done); }));
+
+    QElapsedTimer held;
+    held.start();
+    teacher.reset();
+    EXPECT_LT(held.elapsed(), 200);
 }
 
 // The stage with the real room client: the student's camera large, the teacher's own small.

@@ -4,10 +4,13 @@
 #include "call/room/room_rules.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 #define GST_USE_UNSTABLE_API
 #include <QPointer>
+#include <QThreadPool>
 
 #include <gst/gst.h>
 #include <gst/sdp/sdp.h>
@@ -33,6 +36,19 @@ struct WebRtcPeer::Link {
 namespace {
 
 using LinkPtr = std::shared_ptr<WebRtcPeer::Link>;
+
+// Pipelines being stopped off the UI thread: a device is opened again only once they have let go of
+// it (a camera turned off and on at once).
+struct Closing {
+    std::mutex lock;
+    std::condition_variable done;
+    int count = 0;
+};
+Closing& closing() {
+    static Closing instance;
+    return instance;
+}
+constexpr std::chrono::seconds kDeviceReleaseLimit{2};
 
 QString takeError(GError* error) {
     const QString text = error ? QString::fromUtf8(error->message) : QStringLiteral("unknown error");
@@ -158,12 +174,25 @@ WebRtcPeer::~WebRtcPeer() {
     }
     if (!_pipeline) return;
     if (_webrtc) g_signal_handlers_disconnect_by_data(_webrtc, _link.get());
-    // Joins the streaming threads: nothing of the pipeline runs after this.
-    gst_element_set_state(_pipeline, GST_STATE_NULL);
-    GstBus* bus = gst_element_get_bus(_pipeline);
-    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-    gst_object_unref(bus);
-    gst_object_unref(_pipeline);
+    // Stopping joins the streaming threads and closes the devices, ICE and DTLS, which can take a
+    // while: it happens off the UI thread. The track stays until then, as the pipeline still feeds
+    // it; the pool's threads are waited for when the program ends.
+    _track->setParent(nullptr);
+    {
+        const std::lock_guard guard(closing().lock);
+        ++closing().count;
+    }
+    QThreadPool::globalInstance()->start([pipeline = _pipeline, track = _track] {
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        GstBus* bus = gst_element_get_bus(pipeline);
+        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+        gst_object_unref(bus);
+        gst_object_unref(pipeline);
+        track->deleteLater();
+        const std::lock_guard guard(closing().lock);
+        --closing().count;
+        closing().done.notify_all();
+    });
 }
 
 std::unique_ptr<WebRtcPeer> WebRtcPeer::sending(const QString& branch, const Options& options,
@@ -295,6 +324,10 @@ bool WebRtcPeer::build(const QString& branch, bool sending, QString* error) {
 }
 
 bool WebRtcPeer::start(QString* error) {
+    if (_sending) {
+        std::unique_lock guard(closing().lock);
+        closing().done.wait_for(guard, kDeviceReleaseLimit, [] { return closing().count == 0; });
+    }
     if (gst_element_set_state(_pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         *error = QStringLiteral("the media pipeline could not start");
         return false;
