@@ -9,10 +9,14 @@
 #include "janus_rooms.h"
 #include "wait.h"
 
+#include <csignal>
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -439,6 +443,42 @@ TEST_F(RoomClient, LeavingDoesNotHoldUpTheWindow) {
     held.start();
     teacher.reset();
     EXPECT_LT(held.elapsed(), 200);
+}
+
+// The room service restarts and the academy makes the room again: the teacher is back in it with
+// what they send, and the student's picture arrives again.
+TEST_F(RoomClient, RejoinsTheRoomMadeAgainAfterTheServiceRestarts) {
+    auto teacher = joined(QStringLiteral("ball"));
+    auto student = joined(QStringLiteral("snow"));
+    ASSERT_TRUE(receivesFrames(*teacher, TrackSource::camera));
+    QSignalSpy disconnected(teacher.get(), &Room::disconnected);
+    QSignalSpy reconnected(teacher.get(), &Room::reconnected);
+    QSignalSpy refused(teacher.get(), &Room::refused);
+
+    // Stops the running Janus, waits until its port is free, and starts a fresh one with the same
+    // secret and admin key (and no rooms).
+    QTemporaryDir folder;
+    QProcess restart;
+    restart.start(QStringLiteral("bash"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("kill \"$1\"; while (exec 3<>/dev/tcp/127.0.0.1/8188) 2>/dev/null; do "
+                                  "sleep 0.1; done; exec \"$2\" \"$3\" \"$4\" \"$5\""),
+                   QStringLiteral("restart"), qEnvironmentVariable("TLV_JANUS_PID"),
+                   QStringLiteral(TLV_TEST_SOURCE_DIR "/../tools/janus/run-janus"),
+                   QString::fromLatin1(server.secret), folder.path(), QString::fromLatin1(server.adminKey)});
+    ASSERT_TRUE(restart.waitForFinished(30000));
+    const qint64 janus = restart.readAllStandardOutput().trimmed().toLongLong();
+    ASSERT_GT(janus, 0);
+    const auto stop = qScopeGuard([janus] { ::kill(pid_t(janus), SIGTERM); });
+
+    EXPECT_TRUE(test::waitFor([&] { return disconnected.count() >= 1; }, 20s));
+    // The academy takes a moment to make the room again.
+    test::waitFor([] { return false; }, 2s);
+    ASSERT_TRUE(server.createRoom(roomId));
+    EXPECT_TRUE(test::waitFor([&] { return reconnected.count() >= 1; }, 40s));
+    EXPECT_EQ(refused.count(), 0);
+    EXPECT_TRUE(receivesFrames(*teacher, TrackSource::camera));
+    EXPECT_TRUE(receivesFrames(*student, TrackSource::camera));
 }
 
 // The stage with the real room client: the student's camera large, the teacher's own small.

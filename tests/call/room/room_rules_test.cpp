@@ -114,6 +114,19 @@ TEST(RoomRules, RefusalsAreTheAnswersThatTryingAgainCannotChange) {
     for (const int code : {0, 458, 428, 490, 500, 436, 404}) EXPECT_FALSE(isRefusal(code)) << code;
 }
 
+TEST(RoomRules, AMissingRoomIsGivenTimeToBeMadeAgain) {
+    const struct {
+        int code;
+        int missingInARow;
+        bool ends;
+    } cases[] = {
+        {403, 0, true}, {433, 0, true}, {426, 1, false}, {426, 3, false},
+        {426, 4, true}, {426, 9, true}, {0, 0, false},   {458, 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(endsRejoining(c.code, c.missingInARow), c.ends) << c.code << " " << c.missingInARow;
+}
+
 TEST(RoomRules, KeyFramesDeclareTheirPictureSize) {
     const struct {
         std::vector<unsigned char> bytes;

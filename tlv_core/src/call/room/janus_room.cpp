@@ -157,12 +157,14 @@ JanusRoom::JanusRoom(MediaDevices devices, QString identity, QObject* parent)
     connect(_rejoin, &QTimer::timeout, this, [this] {
         join([this](const JanusReply& reply) {
             if (reply.error) {
-                if (room_rules::isRefusal(reply.code)) return refuse(*reply.error);
+                _missingInARow = reply.code == 426 ? _missingInARow + 1 : 0;
+                if (room_rules::endsRejoining(reply.code, _missingInARow)) return refuse(*reply.error);
                 qInfo("room: rejoining failed (%s)", qUtf8Printable(*reply.error));
                 tearDown();
                 return scheduleRejoin();
             }
             // The pauses start over only once media flows again (mediaChanged).
+            _missingInARow = 0;
             ++_rejoins;
             for (const auto& [kind, on] : _wanted) {
                 if (!on) continue;

@@ -119,6 +119,7 @@ private:
     bool _left = false;
     int _rejoins = 0;
     int _attempt = 0;
+    int _missingInARow = 0;  // attempts to rejoin that found the room missing
 
     std::map<Kind, bool> _wanted;  // what the teacher asked to send, kept across rejoins
     std::optional<ScreenShareSettings> _screenSettings;

@@ -86,6 +86,11 @@ bool isRefusal(int code) {
     return code == 403 || code == 405 || code == 426 || code == 433;
 }
 
+bool endsRejoining(int code, int missingInARow) {
+    if (code == 426) return missingInARow >= kMissingRoomTries;
+    return isRefusal(code);
+}
+
 std::optional<QSize> vp8KeyFrameSize(const unsigned char* data, std::size_t size) {
     // A key frame: the frame tag's lowest bit clear, then the start code 9d 01 2a, then the width
     // and height in 14 bits each (the upper two bits are a scaling hint).

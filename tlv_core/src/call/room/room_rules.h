@@ -49,6 +49,12 @@ std::chrono::milliseconds rejoinDelay(int attempt, double spread);
 // again cannot help: the token refused or expired (403), the plugin not allowed (405), no such room
 // (426), not allowed into the room (433).
 bool isRefusal(int code);
+// A room found missing while rejoining may be one the service lost in a restart and the academy makes
+// again: it counts as gone from this many attempts in a row on.
+constexpr int kMissingRoomTries = 4;
+// Whether the answer to an attempt to rejoin ends the trying; `missingInARow` counts the attempts
+// that found the room missing, this one included.
+bool endsRejoining(int code, int missingInARow);
 
 // The picture size a VP8 frame declares, when it is a key frame (only those carry it).
 std::optional<QSize> vp8KeyFrameSize(const unsigned char* data, std::size_t size);
