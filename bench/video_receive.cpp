@@ -85,7 +85,11 @@ bool createRoom(long long room) {
     if (ask([&](auto done) { session.open(&session, done); }).error) return false;
     const JanusReply attached = ask([&](auto done) { session.attach(&session, done); });
     const long long handle = integerOf(member(attached.data, "id")).value_or(0);
-    const Json body = {{"request", "create"}, {"room", room}, {"publishers", 10}, {"notify_joining", true}};
+    const Json body = {{"request", "create"},
+                       {"room", room},
+                       {"publishers", 10},
+                       {"notify_joining", true},
+                       {"admin_key", qgetenv("TLV_JANUS_ADMIN_KEY").toStdString()}};
     return !ask([&](auto done) { session.message(handle, body, std::nullopt, &session, done); }).error;
 }
 

@@ -23,32 +23,71 @@ QString JanusServer::token() const {
 }
 
 QString JanusServer::roomUrl(long long room) const {
-    return url.toString() + QStringLiteral("/?room=") + QString::number(room);
+    return url.toString() + QStringLiteral("/?room=") + QString::number(room) + QStringLiteral("&pin=") +
+           pin(room);
 }
 
-bool JanusServer::createRoom(long long room) const {
+QString JanusServer::pin(long long room) const {
+    return QString::fromLatin1(
+        QMessageAuthenticationCode::hash(QByteArray::number(room), secret, QCryptographicHash::Sha1).toHex());
+}
+
+std::optional<Json> JanusServer::request(const Json& body) const {
     call::JanusSession session(url, token());
     std::optional<call::JanusReply> reply;
     auto answer = [&reply](const call::JanusReply& r) { reply = r; };
     session.open(&session, answer);
-    if (!waitFor([&] { return reply.has_value(); }, 15s) || reply->error) return false;
+    if (!waitFor([&] { return reply.has_value(); }, 15s) || reply->error) return std::nullopt;
     reply.reset();
     session.attach(&session, answer);
-    if (!waitFor([&] { return reply.has_value(); }, 15s) || reply->error) return false;
+    if (!waitFor([&] { return reply.has_value(); }, 15s) || reply->error) return std::nullopt;
     const long long handle = integerOf(member(reply->data, "id")).value_or(0);
     reply.reset();
-    session.message(handle,
-                    {{"request", "create"}, {"room", room}, {"publishers", 10}, {"notify_joining", true}},
-                    std::nullopt, &session, answer);
-    if (!waitFor([&] { return reply.has_value(); }, 15s)) return false;
-    const bool created = !reply->error;
+    session.message(handle, body, std::nullopt, &session, answer);
+    const bool answered = waitFor([&] { return reply.has_value(); }, 15s);
     session.close();
-    return created;
+    if (!answered || reply->error) return std::nullopt;
+    return reply->data;
+}
+
+bool JanusServer::createRoom(long long room) const {
+    return request({{"request", "create"},
+                    {"room", room},
+                    {"is_private", true},
+                    {"pin", toStdString(pin(room))},
+                    {"admin_key", adminKey.toStdString()},
+                    {"publishers", 10},
+                    {"notify_joining", true}})
+        .has_value();
+}
+
+bool JanusServer::destroyRoom(long long room) const {
+    return request({{"request", "destroy"}, {"room", room}}).has_value();
+}
+
+std::vector<QString> JanusServer::displays(long long room) const {
+    std::vector<QString> out;
+    if (const auto answer = request({{"request", "listparticipants"}, {"room", room}}))
+        for (const Json* participant : objectsIn(*answer, "participants"))
+            out.push_back(plainText(member(*participant, "display")));
+    return out;
+}
+
+bool JanusServer::kick(long long room, const QString& display) const {
+    const auto answer = request({{"request", "listparticipants"}, {"room", room}});
+    if (!answer) return false;
+    for (const Json* participant : objectsIn(*answer, "participants")) {
+        if (plainText(member(*participant, "display")) != display) continue;
+        const auto id = integerOf(member(*participant, "id"));
+        return id && request({{"request", "kick"}, {"room", room}, {"id", *id}}).has_value();
+    }
+    return false;
 }
 
 JanusServer janusServer() {
     EXPECT_TRUE(qEnvironmentVariableIsSet("TLV_JANUS_URL")) << "run through with_janus.sh";
-    return {QUrl(qEnvironmentVariable("TLV_JANUS_URL")), qgetenv("TLV_JANUS_SECRET")};
+    return {QUrl(qEnvironmentVariable("TLV_JANUS_URL")), qgetenv("TLV_JANUS_SECRET"),
+            qgetenv("TLV_JANUS_ADMIN_KEY")};
 }
 
 call::MediaDevices testDevices(const QString& pattern) {

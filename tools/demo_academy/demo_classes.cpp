@@ -222,6 +222,13 @@ void ClassDay::markRoomReady(int callId) {
     _readyRooms.insert(callId);
 }
 
+// Under the lock.
+const PrivateRoom& ClassDay::roomOf(int callId) {
+    auto it = _roomOfCall.find(callId);
+    if (it == _roomOfCall.end()) it = _roomOfCall.emplace(callId, newPrivateRoom()).first;
+    return it->second;
+}
+
 Json ClassDay::rooms() {
     const std::lock_guard lock(_mutex);
     Json out = Json::array();
@@ -229,7 +236,7 @@ Json ClassDay::rooms() {
     for (auto& [id, call] : _calls) {
         moveOn(call);
         if (call.status != "live") continue;
-        out.push_back({{"room", id}, {"url", roomUrl(*_video, id)}, {"token", roomToken(*_video)}});
+        out.push_back({{"call", id}, {"url", roomUrl(*_video, roomOf(id))}, {"token", roomToken(*_video)}});
     }
     return out;
 }
@@ -240,7 +247,8 @@ Json ClassDay::record(Call& call) {
     Json video = nullptr;
     if (call.status == "live" && !_video) video = {{"state", "not_configured"}};
     if (call.status == "live" && _video && _readyRooms.count(call.id))
-        video = {{"state", "ready"}, {"url", roomUrl(*_video, call.id)}, {"token", roomToken(*_video)}};
+        video = {
+            {"state", "ready"}, {"url", roomUrl(*_video, roomOf(call.id))}, {"token", roomToken(*_video)}};
     Json elapsed = nullptr;
     if (call.liveSince) {
         const auto until = call.endedAt.value_or(now);

@@ -116,6 +116,7 @@ private:
     Day& dayOf(const std::string& teacher, bool newTeacher);
     void moveOn(Call& call);
     Json record(Call& call);
+    const PrivateRoom& roomOf(int callId);
     Class* classOf(const Call& call);
     Call* callOf(const std::string& teacher, int callId);
 
@@ -128,6 +129,7 @@ private:
     int _nextCall = 880;
     std::optional<VideoService> _video;
     std::set<int> _readyRooms;
+    std::map<int, PrivateRoom> _roomOfCall;  // made on first use
     int _nextMistake = 5000;
 };
 

@@ -1,5 +1,7 @@
 #include "demo_video.h"
 
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include <openssl/evp.h>
@@ -18,8 +20,19 @@ std::string signedRoomToken(const std::string& secret, long long expiry) {
     return data + ":" + std::string(reinterpret_cast<const char*>(encoded.data()), std::size_t(written));
 }
 
-std::string roomUrl(const VideoService& service, int room) {
-    return service.url + "/?room=" + std::to_string(room);
+PrivateRoom newPrivateRoom() {
+    std::random_device device;
+    std::mt19937_64 random((std::uint64_t(device()) << 32) ^ device());
+    PrivateRoom room;
+    room.id = static_cast<long long>(random() >> 1);
+    if (room.id == 0) room.id = 1;
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (int i = 0; i < 32; ++i) room.pin.push_back(kHex[device() % 16]);
+    return room;
+}
+
+std::string roomUrl(const VideoService& service, const PrivateRoom& room) {
+    return service.url + "/?room=" + std::to_string(room.id) + "&pin=" + room.pin;
 }
 
 }  // namespace demo

@@ -13,7 +13,15 @@ struct VideoService {
 // "<expiry>,janus,janus.plugin.videoroom:<base64 HMAC-SHA1(secret, the part before the colon)>".
 std::string signedRoomToken(const std::string& secret, long long expiry);
 
-// The video record's url for a room of the service.
-std::string roomUrl(const VideoService& service, int room);
+// A call's room: private, with an id no one guesses and a pin that only the call's video record
+// carries, so that a token handed out for one class admits to no other class's room.
+struct PrivateRoom {
+    long long id = 0;  // random, positive, 63 bits
+    std::string pin;   // 32 random hex digits
+};
+PrivateRoom newPrivateRoom();
+
+// The video record's url for a room of the service: its id and pin as query parameters.
+std::string roomUrl(const VideoService& service, const PrivateRoom& room);
 
 }  // namespace demo

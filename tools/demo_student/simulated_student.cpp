@@ -45,7 +45,7 @@ void SimulatedStudent::look() {
         if (reply->error() != QNetworkReply::NoError || !rooms || !rooms->is_array()) return;
         std::map<int, bool> live;
         for (const Json* room : tlv::objectsOf(*rooms)) {
-            const auto id = tlv::integerOf(tlv::member(*room, "room"));
+            const auto id = tlv::integerOf(tlv::member(*room, "call"));
             if (!id) continue;
             live[int(*id)] = true;
             if (!_rooms.count(int(*id)) && !_entering.count(int(*id)))
@@ -73,8 +73,14 @@ void SimulatedStudent::enter(int callId, const QString& url, const QString& toke
         session->attach(this, [=, this](const JanusReply& attached) {
             if (attached.error) return finish();
             const long long handle = tlv::integerOf(tlv::member(attached.data, "id")).value_or(0);
-            const Json create = {
-                {"request", "create"}, {"room", address->room}, {"publishers", 10}, {"notify_joining", true}};
+            // Private: left out of the room list, joined only with the record's pin.
+            const Json create = {{"request", "create"},
+                                 {"room", address->room},
+                                 {"is_private", true},
+                                 {"pin", tlv::toStdString(address->pin)},
+                                 {"admin_key", qgetenv("TLV_JANUS_ADMIN_KEY").toStdString()},
+                                 {"publishers", 10},
+                                 {"notify_joining", true}};
             session->message(handle, create, std::nullopt, this, [=, this](const JanusReply& created) {
                 const bool exists = created.error && created.error->startsWith(QStringLiteral("427"));
                 if (created.error && !exists) return finish();

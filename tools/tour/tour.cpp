@@ -696,9 +696,13 @@ private:
         waitUntil(answered);
         const long long handle = reply ? integerOf(member(reply->data, "id")).value_or(0) : 0;
         reply.reset();
-        session.message(
-            handle, {{"request", "create"}, {"room", roomId}, {"publishers", 10}, {"notify_joining", true}},
-            std::nullopt, &session, [&](const call::JanusReply& r) { reply = r; });
+        session.message(handle,
+                        {{"request", "create"},
+                         {"room", roomId},
+                         {"publishers", 10},
+                         {"notify_joining", true},
+                         {"admin_key", qgetenv("TLV_JANUS_ADMIN_KEY").toStdString()}},
+                        std::nullopt, &session, [&](const call::JanusReply& r) { reply = r; });
         check(waitUntil(answered) && !reply->error, "make a room for the stage's notices");
         const QString url = janus + QStringLiteral("/?room=%1").arg(roomId);
 

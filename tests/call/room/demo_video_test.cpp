@@ -43,7 +43,12 @@ TEST(DemoVideo, TheClassUnderWayShowsTheSimulatedStudent) {
         room.show();
         // The record says "ready" once the student has made the room; the stage joins it.
         ASSERT_TRUE(test::waitFor([&] { return room.heldVideo().has_value(); }, 20s));
-        EXPECT_EQ(textField(*room.heldVideo(), "url").value_or(QString()), janus.roomUrl(callId));
+        // A private room of its own: an id no one guesses and a pin only the record carries.
+        const auto address =
+            room_rules::parseRoomUrl(textField(*room.heldVideo(), "url").value_or(QString()));
+        ASSERT_TRUE(address);
+        EXPECT_NE(address->room, callId);
+        EXPECT_EQ(address->pin.size(), 32);
         VideoStage* stage = nullptr;
         ASSERT_TRUE(test::waitFor([&] { return (stage = room.livePanel()->stage()) != nullptr; }));
         FrameTrack* track = nullptr;

@@ -9,9 +9,14 @@
 #include "janus_rooms.h"
 #include "wait.h"
 
+#include <csignal>
+
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +60,24 @@ bool receivesFrames(const Room& room, TrackSource source, unsigned long long cou
         30s);
 }
 
+// Sources that end after about five seconds: a participant whose upload stalls.
+MediaDevices stallingDevices(const QString& pattern) {
+    MediaDevices devices = test::testDevices(pattern);
+    devices.microphone = QStringLiteral("audiotestsrc is-live=true num-buffers=200 wave=sine volume=0.2");
+    devices.camera = QStringLiteral("videotestsrc is-live=true num-buffers=150 pattern=%1").arg(pattern);
+    return devices;
+}
+
+// The colour in the middle of the newest picture of `track`.
+QColor middleOf(FrameTrack* track) {
+    const QImage picture = track ? track->frame() : QImage();
+    return picture.isNull() ? QColor() : picture.pixelColor(picture.width() / 2, picture.height() / 2);
+}
+
+bool isBlue(const QColor& colour) {
+    return colour.isValid() && colour.blue() > 200 && colour.red() < 60 && colour.green() < 60;
+}
+
 class RoomClient : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,9 +89,13 @@ protected:
     }
 
     std::unique_ptr<JanusRoom> joined(const QString& pattern, bool send = true) {
-        auto room = std::make_unique<JanusRoom>(test::testDevices(pattern));
+        return joinedWith(std::make_unique<JanusRoom>(test::testDevices(pattern)), send);
+    }
+
+    std::unique_ptr<JanusRoom> joinedWith(std::unique_ptr<JanusRoom> room, bool send = true,
+                                          std::optional<QString> token = std::nullopt) {
         const auto error = run([&](const QObject* r, RoomDone done) {
-            room->connectTo(server.roomUrl(roomId), server.token(), r, done);
+            room->connectTo(server.roomUrl(roomId), token.value_or(server.token()), r, done);
         });
         EXPECT_FALSE(error) << error->toStdString();
         if (send) {
@@ -215,6 +242,242 @@ TEST_F(RoomClient, RejoinsAfterANetworkCut) {
     EXPECT_TRUE(test::waitFor([&] { return reconnected.count() >= 1; }, 60s));
     EXPECT_TRUE(receivesFrames(*teacher, TrackSource::camera));
     EXPECT_TRUE(teacher->localParticipant()->isCameraEnabled());
+    EXPECT_TRUE(receivesFrames(*student, TrackSource::camera));
+}
+
+// The teacher's own link is what counts: a student whose upload stalls is received afresh, and the
+// teacher stays in the room with everything they send.
+TEST_F(RoomClient, AStudentWhoStopsSendingIsReceivedAfresh) {
+    auto teacher = joined(QStringLiteral("ball"));
+    QSignalSpy disconnected(teacher.get(), &Room::disconnected);
+    auto student = joinedWith(std::make_unique<JanusRoom>(stallingDevices(QStringLiteral("snow"))));
+    ASSERT_TRUE(test::waitFor([&] { return videoOf(*teacher, TrackSource::camera); }, 20s));
+    FrameTrack* first = videoOf(*teacher, TrackSource::camera);
+
+    // Once the student's sources end, their feeds are received on new connections (with no pictures
+    // yet); the student is still there.
+    EXPECT_TRUE(test::waitFor([&] { return videoOf(*teacher, TrackSource::camera) != first; }, 30s));
+    ASSERT_EQ(teacher->remoteParticipants().size(), 1u);
+    EXPECT_EQ(disconnected.count(), 0);
+    EXPECT_EQ(teacher->rejoins(), 0);
+    EXPECT_NE(teacher->localParticipant()->connectionQuality(), ConnectionQuality::lost);
+    EXPECT_TRUE(receivesFrames(*student, TrackSource::camera));
+}
+
+// A room that is gone, or a token that has expired, is not tried again and again: the room says so
+// once and stops.
+TEST_F(RoomClient, RefusalsAreFinal) {
+    const struct {
+        const char* what;
+        qint64 tokenLife;  // seconds
+        bool destroyRoom;
+    } cases[] = {{"the room is gone", 3600, true}, {"the token expired", 5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 expiry = QDateTime::currentSecsSinceEpoch() + c.tokenLife;
+        auto teacher = joinedWith(std::make_unique<JanusRoom>(test::testDevices(QStringLiteral("ball"))),
+                                  true, test::signedJanusToken(server.secret, expiry));
+        QSignalSpy refused(teacher.get(), &Room::refused);
+        QSignalSpy reconnected(teacher.get(), &Room::reconnected);
+        if (c.destroyRoom) {
+            ASSERT_TRUE(server.destroyRoom(roomId));
+        } else {
+            // Past the token's life the academy puts the teacher's camera out: the room joins again.
+            ASSERT_TRUE(test::waitFor([&] { return QDateTime::currentSecsSinceEpoch() > expiry; }, 10s));
+            const QString camera = room_rules::displayOf(
+                {teacher->localParticipant()->identity(), room_rules::FeedKind::camera});
+            ASSERT_TRUE(server.kick(roomId, camera));
+        }
+        EXPECT_TRUE(test::waitFor([&] { return refused.count() == 1; }, 40s));
+        EXPECT_FALSE(teacher->isJoined());
+        EXPECT_FALSE(teacher->isRejoining());
+        EXPECT_EQ(reconnected.count(), 0);
+        ASSERT_TRUE(server.createRoom(++roomId));
+    }
+}
+
+// An answer to a camera already turned off again is not taken for the new camera's.
+TEST_F(RoomClient, ACameraTurnedOffAndOnAtOnceIsSentOnce) {
+    auto teacher = joined(QStringLiteral("ball"), false);
+    auto student = joined(QStringLiteral("snow"), false);
+    QObject receiver;
+    int answers = 0;
+    auto answered = [&answers](const std::optional<QString>&) { ++answers; };
+    teacher->setCameraEnabled(true, &receiver, answered);
+    teacher->setCameraEnabled(false, &receiver, answered);
+    teacher->setCameraEnabled(true, &receiver, answered);
+    EXPECT_TRUE(test::waitFor([&] { return answers == 3; }, 20s));
+    ASSERT_TRUE(receivesFrames(*student, TrackSource::camera));
+    const QString own = teacher->localParticipant()->identity();
+    const auto displays = server.displays(roomId);
+    EXPECT_EQ(std::count_if(displays.begin(), displays.end(),
+                            [&](const QString& display) {
+                                const auto label = room_rules::parseDisplay(display);
+                                return label && label->identity == own &&
+                                       label->kind == room_rules::FeedKind::camera;
+                            }),
+              1);
+}
+
+// A student who joins again while the old connection lingers is one person, shown from the newest.
+TEST_F(RoomClient, AStudentWhoJoinsAgainIsShownFromTheNewestConnection) {
+    auto teacher = joined(QStringLiteral("ball"));
+    const QString student = QStringLiteral("student-1");
+    auto before = joinedWith(std::make_unique<JanusRoom>(test::testDevices(QStringLiteral("red")), student));
+    ASSERT_TRUE(receivesFrames(*teacher, TrackSource::camera, 10));
+    auto after = joinedWith(std::make_unique<JanusRoom>(test::testDevices(QStringLiteral("blue")), student));
+
+    EXPECT_TRUE(test::waitFor(
+        [&] {
+            const auto remotes = teacher->remoteParticipants();
+            if (remotes.size() != 1) return false;
+            const auto publications = remotes.front()->videoPublications();
+            return publications.size() == 1 && isBlue(middleOf(videoOf(*teacher, TrackSource::camera)));
+        },
+        30s));
+    EXPECT_EQ(teacher->receiving(), 2);
+}
+
+// Only the class's student is received; anyone else in the room is listed, not received.
+TEST_F(RoomClient, OnlyTheStudentIsReceived) {
+    auto teacher = joined(QStringLiteral("ball"));
+    auto student = joined(QStringLiteral("snow"));
+    ASSERT_TRUE(receivesFrames(*teacher, TrackSource::camera));
+    auto visitor = joined(QStringLiteral("red"));
+    ASSERT_TRUE(test::waitFor(
+        [&] {
+            const auto remotes = teacher->remoteParticipants();
+            return remotes.size() == 2 && !remotes.back()->isMuted();
+        },
+        20s));
+    EXPECT_TRUE(receivesFrames(*visitor, TrackSource::camera));
+    EXPECT_EQ(teacher->receiving(), 2);
+    for (const VideoPublication& publication : teacher->remoteParticipants().back()->videoPublications()) {
+        EXPECT_FALSE(publication.subscribed);
+        EXPECT_EQ(publication.track, nullptr);
+    }
+    EXPECT_TRUE(receivesFrames(*teacher, TrackSource::camera));
+}
+
+// A picture wider than any screen is not decoded (its memory is the sender's to choose); the rest of
+// the student still is.
+TEST_F(RoomClient, OversizedPicturesAreNotDecoded) {
+    auto teacher = joined(QStringLiteral("ball"));
+    auto student = joined(QStringLiteral("snow"));
+    ScreenShareSettings settings;
+    settings.sourceId = QStringLiteral("test-screen");
+    settings.size = QSize(room_rules::kLargestPictureWidth + 16, 16);
+    ASSERT_FALSE(run(
+        [&](const QObject* r, RoomDone done) { student->setScreenShareEnabled(true, settings, r, done); }));
+    FrameTrack* screen = nullptr;
+    ASSERT_TRUE(test::waitFor(
+        [&] {
+            const auto remotes = teacher->remoteParticipants();
+            if (remotes.empty()) return false;
+            for (const VideoPublication& publication : remotes.front()->videoPublications())
+                if (publication.source == TrackSource::screenShare && publication.track)
+                    screen = qobject_cast<FrameTrack*>(publication.track);
+            return screen != nullptr;
+        },
+        20s));
+    EXPECT_TRUE(receivesFrames(*teacher, TrackSource::camera, 60));
+    EXPECT_EQ(screen->framesReceived(), 0u);
+}
+
+// A class's record admits to its own room only: with a valid token, another class's private room
+// is neither joined, found in the room list nor listened to without its own pin.
+TEST_F(RoomClient, AnotherClasssRoomIsClosedToThisClasssRecord) {
+    const long long other = roomId + 100000;
+    ASSERT_TRUE(server.createRoom(other));
+    auto elsewhere = std::make_unique<JanusRoom>(test::testDevices(QStringLiteral("snow")));
+    ASSERT_FALSE(run([&](const QObject* r, RoomDone done) {
+        elsewhere->connectTo(server.roomUrl(other), server.token(), r, done);
+    }));
+    ASSERT_FALSE(run([&](const QObject* r, RoomDone done) { elsewhere->setCameraEnabled(true, r, done); }));
+
+    const QString ownPin = server.pin(roomId);
+    for (const QString& url :
+         {server.url.toString() + QStringLiteral("/?room=%1&pin=%2").arg(other).arg(ownPin),
+          server.url.toString() + QStringLiteral("/?room=%1").arg(other)}) {
+        JanusRoom teacher(test::testDevices(QStringLiteral("ball")));
+        EXPECT_TRUE(run([&](const QObject* r, RoomDone done) {
+            teacher.connectTo(url, server.token(), r, done);
+        })) << url.toStdString();
+    }
+    // Not listed among the rooms.
+    const auto rooms = server.request({{"request", "list"}});
+    ASSERT_TRUE(rooms);
+    for (const Json* listed : objectsIn(*rooms, "list")) EXPECT_NE(integerOf(member(*listed, "room")), other);
+    // Its feeds are not received. (Janus lists any room's participants to whoever names the room: the
+    // 63-bit random id, which only that class's record carries, is what keeps the listing out of reach.)
+    const auto participants = server.request({{"request", "listparticipants"}, {"room", other}});
+    ASSERT_TRUE(participants);
+    EXPECT_FALSE(objectsIn(*participants, "participants").empty());
+    for (const Json* participant : objectsIn(*participants, "participants")) {
+        const auto feed = integerOf(member(*participant, "id"));
+        ASSERT_TRUE(feed);
+        EXPECT_FALSE(server.request({{"request", "join"},
+                                     {"ptype", "subscriber"},
+                                     {"room", other},
+                                     {"pin", toStdString(ownPin)},
+                                     {"streams", Json::array({Json{{"feed", *feed}}})}}));
+    }
+}
+
+// Closing devices, ICE and DTLS takes its time: leaving does not hold up the window meanwhile.
+TEST_F(RoomClient, LeavingDoesNotHoldUpTheWindow) {
+    MediaDevices devices = test::testDevices(QStringLiteral("ball"));
+    // Sources whose pictures each take two seconds to pass, as a slow device's do.
+    const QString slow = QStringLiteral("videotestsrc is-live=true ! identity sleep-time=2000000");
+    devices.camera = slow;
+    devices.screen = [slow](const QString&) { return slow; };
+    auto teacher = joinedWith(std::make_unique<JanusRoom>(devices), false);
+    ScreenShareSettings settings;
+    settings.sourceId = QStringLiteral("slow-screen");
+    settings.size = QSize(320, 240);
+    ASSERT_FALSE(run([&](const QObject* r, RoomDone done) { teacher->setCameraEnabled(true, r, done); }));
+    ASSERT_FALSE(run(
+        [&](const QObject* r, RoomDone done) { teacher->setScreenShareEnabled(true, settings, r, done); }));
+
+    QElapsedTimer held;
+    held.start();
+    teacher.reset();
+    EXPECT_LT(held.elapsed(), 200);
+}
+
+// The room service restarts and the academy makes the room again: the teacher is back in it with
+// what they send, and the student's picture arrives again.
+TEST_F(RoomClient, RejoinsTheRoomMadeAgainAfterTheServiceRestarts) {
+    auto teacher = joined(QStringLiteral("ball"));
+    auto student = joined(QStringLiteral("snow"));
+    ASSERT_TRUE(receivesFrames(*teacher, TrackSource::camera));
+    QSignalSpy disconnected(teacher.get(), &Room::disconnected);
+    QSignalSpy reconnected(teacher.get(), &Room::reconnected);
+    QSignalSpy refused(teacher.get(), &Room::refused);
+
+    // Stops the running Janus, waits until its port is free, and starts a fresh one with the same
+    // secret and admin key (and no rooms).
+    QTemporaryDir folder;
+    QProcess restart;
+    restart.start(QStringLiteral("bash"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("kill \"$1\"; while (exec 3<>/dev/tcp/127.0.0.1/8188) 2>/dev/null; do "
+                                  "sleep 0.1; done; exec \"$2\" \"$3\" \"$4\" \"$5\""),
+                   QStringLiteral("restart"), qEnvironmentVariable("TLV_JANUS_PID"),
+                   QStringLiteral(TLV_TEST_SOURCE_DIR "/../tools/janus/run-janus"),
+                   QString::fromLatin1(server.secret), folder.path(), QString::fromLatin1(server.adminKey)});
+    ASSERT_TRUE(restart.waitForFinished(30000));
+    const qint64 janus = restart.readAllStandardOutput().trimmed().toLongLong();
+    ASSERT_GT(janus, 0);
+    const auto stop = qScopeGuard([janus] { ::kill(pid_t(janus), SIGTERM); });
+
+    EXPECT_TRUE(test::waitFor([&] { return disconnected.count() >= 1; }, 20s));
+    // The academy takes a moment to make the room again.
+    test::waitFor([] { return false; }, 2s);
+    ASSERT_TRUE(server.createRoom(roomId));
+    EXPECT_TRUE(test::waitFor([&] { return reconnected.count() >= 1; }, 40s));
+    EXPECT_EQ(refused.count(), 0);
+    EXPECT_TRUE(receivesFrames(*teacher, TrackSource::camera));
     EXPECT_TRUE(receivesFrames(*student, TrackSource::camera));
 }
 

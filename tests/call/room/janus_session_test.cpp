@@ -68,8 +68,11 @@ TEST_F(JanusSessionTest, CreatesARoomAndJoinsItAsAPublisher) {
     const long long handle = attach(session);
     ASSERT_NE(handle, 0);
 
-    const JanusReply created =
-        tell(session, handle, {{"request", "create"}, {"room", 4242}, {"publishers", 4}});
+    const JanusReply created = tell(session, handle,
+                                    {{"request", "create"},
+                                     {"room", 4242},
+                                     {"publishers", 4},
+                                     {"admin_key", qgetenv("TLV_JANUS_ADMIN_KEY").toStdString()}});
     ASSERT_FALSE(created.error) << created.error->toStdString();
     EXPECT_EQ(created.data["videoroom"], "created");
 

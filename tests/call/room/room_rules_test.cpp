@@ -1,5 +1,7 @@
 #include "call/room/room_rules.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace tlv::call::room_rules {
@@ -27,6 +29,8 @@ TEST(RoomRules, RoomUrls) {
         {"ws://[::1]:8188/?room=2", "ws://[::1]:8188/", 2},
         {"ws://127.0.0.2:8188/?room=3", "ws://127.0.0.2:8188/", 3},
         {"ws://janus.localhost:8188/?room=3", "ws://janus.localhost:8188/", 3},
+        // A private room's pin is taken out of the address.
+        {"wss://rooms.example/janus?room=8812&pin=5f1e", "wss://rooms.example/janus", 8812},
         {"not a url", nullptr, 0},
         {"", nullptr, 0},
     };
@@ -40,6 +44,8 @@ TEST(RoomRules, RoomUrls) {
         EXPECT_EQ(address->server.toString().toStdString(), c.server);
         EXPECT_EQ(address->room, c.room);
     }
+    EXPECT_EQ(parseRoomUrl(QStringLiteral("wss://r.example/j?room=4&pin=a%20b"))->pin, QStringLiteral("a b"));
+    EXPECT_EQ(parseRoomUrl(QStringLiteral("wss://r.example/j?room=4"))->pin, QString());
 }
 
 TEST(RoomRules, DisplaysNameTheParticipantAndWhatItSends) {
@@ -87,6 +93,69 @@ TEST(RoomRules, RejoinPausesGrowThenStay) {
     EXPECT_EQ(rejoinDelay(4), 8s);
     EXPECT_EQ(rejoinDelay(5), 10s);
     EXPECT_EQ(rejoinDelay(500), 10s);
+}
+
+TEST(RoomRules, RejoinDelaysAreSpreadByAFifthEitherWay) {
+    const struct {
+        int attempt;
+        double spread;
+        std::chrono::milliseconds delay;
+    } cases[] = {
+        {1, 0.0, 800ms},  {1, 0.5, 1000ms},  {1, 1.0, 1200ms},  {3, 0.25, 3600ms},
+        {5, 0.0, 8000ms}, {9, 1.0, 12000ms}, {2, -3.0, 1600ms}, {2, 7.0, 2400ms},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rejoinDelay(c.attempt, c.spread), c.delay) << c.attempt << " " << c.spread;
+}
+
+TEST(RoomRules, RefusalsAreTheAnswersThatTryingAgainCannotChange) {
+    for (const int code : {403, 405, 426, 433}) EXPECT_TRUE(isRefusal(code)) << code;
+    // Unknown handles, missing feeds, timeouts, transport errors: another attempt can succeed.
+    for (const int code : {0, 458, 428, 490, 500, 436, 404}) EXPECT_FALSE(isRefusal(code)) << code;
+}
+
+TEST(RoomRules, AMissingRoomIsGivenTimeToBeMadeAgain) {
+    const struct {
+        int code;
+        int missingInARow;
+        bool ends;
+    } cases[] = {
+        {403, 0, true}, {433, 0, true}, {426, 1, false}, {426, 3, false},
+        {426, 4, true}, {426, 9, true}, {0, 0, false},   {458, 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(endsRejoining(c.code, c.missingInARow), c.ends) << c.code << " " << c.missingInARow;
+}
+
+TEST(RoomRules, KeyFramesDeclareTheirPictureSize) {
+    const struct {
+        std::vector<unsigned char> bytes;
+        std::optional<QSize> size;
+    } cases[] = {
+        // 640 × 480: 0x0280, 0x01e0.
+        {{0x50, 0x42, 0x00, 0x9d, 0x01, 0x2a, 0x80, 0x02, 0xe0, 0x01}, QSize(640, 480)},
+        // The scaling bits are not part of the size.
+        {{0x50, 0x42, 0x00, 0x9d, 0x01, 0x2a, 0x80, 0x42, 0xe0, 0x81}, QSize(640, 480)},
+        {{0x10, 0x02, 0x00, 0x9d, 0x01, 0x2a, 0xff, 0x3f, 0xff, 0x3f, 0x00}, QSize(16383, 16383)},
+        // An inter frame carries no size; nor does a broken start code or a short frame.
+        {{0x51, 0x42, 0x00, 0x9d, 0x01, 0x2a, 0x80, 0x02, 0xe0, 0x01}, std::nullopt},
+        {{0x50, 0x42, 0x00, 0x9d, 0x01, 0x2b, 0x80, 0x02, 0xe0, 0x01}, std::nullopt},
+        {{0x50, 0x42, 0x00, 0x9d, 0x01, 0x2a, 0x80, 0x02, 0xe0}, std::nullopt},
+        {{}, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(vp8KeyFrameSize(c.bytes.data(), c.bytes.size()), c.size);
+}
+
+TEST(RoomRules, PicturesUpToFourKAreDecoded) {
+    const struct {
+        QSize size;
+        bool decoded;
+    } cases[] = {
+        {{640, 480}, true},    {{1920, 1080}, true},    {{3840, 2160}, true}, {{3841, 2160}, false},
+        {{3840, 2161}, false}, {{16383, 16383}, false}, {{0, 480}, false},    {{640, 0}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isDecodable(c.size), c.decoded) << c.size.width() << "x" << c.size.height();
 }
 
 }  // namespace

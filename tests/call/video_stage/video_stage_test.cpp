@@ -212,6 +212,16 @@ TEST_F(VideoStageTest, QualityOfTheTeacherOnlyAndTheDisconnectionNotice) {
     EXPECT_EQ(stage->notice(), QString());
 }
 
+// A room refused for good does not promise to come back by itself.
+TEST_F(VideoStageTest, ARefusedRoomSaysTheVideoCouldNotConnect) {
+    makeStage();
+    emit room().disconnected();
+    emit room().refused();
+    EXPECT_EQ(stage->notice(), QString::fromUtf8(stage::kConnectFailed));
+    emit room().reconnected();
+    EXPECT_EQ(stage->notice(), QString::fromUtf8(stage::kConnectFailed));
+}
+
 TEST_F(VideoStageTest, SharingAScreenChosenInThePicker) {
     const QByteArray png = [] {
         QImage image(32, 18, QImage::Format_RGB32);

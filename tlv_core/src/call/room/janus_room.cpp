@@ -7,6 +7,7 @@
 #include "call/room/webrtc_peer.h"
 
 #include <QDebug>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <QUuid>
 
@@ -51,6 +52,7 @@ int rank(ConnectionQuality quality) {
 
 // One media connection on a plugin handle of its own.
 struct JanusRoom::Connection {
+    unsigned long long generation = 0;  // tells this connection from a later one in its place
     long long handle = 0;
     std::unique_ptr<WebRtcPeer> peer;
     std::vector<Json> candidates;  // the peer's, until the handle exists
@@ -70,6 +72,8 @@ struct JanusRoom::Feed : Connection {
 struct JanusRoom::Subscription : Connection {
     FeedLabel label;
     bool trackReady = false;
+    bool arrived = false;  // something arrived since the last look at the statistics
+    int quietLooks = 0;
 };
 
 class JanusRoom::Local : public LocalParticipant {
@@ -104,14 +108,18 @@ class JanusRoom::Remote : public Participant {
 public:
     Remote(const JanusRoom& room, QString identity) : _room(room), _identity(std::move(identity)) {}
     QString identity() const override { return _identity; }
+    // The newest feed of each kind; those not received are listed without their track.
     std::vector<VideoPublication> videoPublications() const override {
         std::vector<VideoPublication> out;
-        for (const auto& [feed, subscription] : _room._subscriptions) {
-            const FeedLabel& label = subscription->label;
-            if (label.identity != _identity || label.kind == Kind::microphone) continue;
+        for (const auto& [feed, label] : _room._remoteFeeds) {
+            if (label.identity != _identity ||
+                (label.kind != Kind::camera && label.kind != Kind::screenShare))
+                continue;
+            if (!_room.isNewest(feed)) continue;
+            const auto it = _room._subscriptions.find(feed);
+            const bool ready = it != _room._subscriptions.end() && it->second->trackReady;
             out.push_back({label.kind == Kind::screenShare ? TrackSource::screenShare : TrackSource::camera,
-                           subscription->trackReady, false,
-                           subscription->trackReady ? subscription->peer->track() : nullptr});
+                           ready, false, ready ? it->second->peer->track() : nullptr});
         }
         return out;
     }
@@ -133,9 +141,12 @@ std::unique_ptr<Room> JanusRoomClient::createRoom() {
 }
 
 JanusRoom::JanusRoom(MediaDevices devices, QObject* parent)
+    : JanusRoom(std::move(devices), QUuid::createUuid().toString(QUuid::WithoutBraces), parent) {}
+
+JanusRoom::JanusRoom(MediaDevices devices, QString identity, QObject* parent)
     : Room(parent),
       _devices(std::move(devices)),
-      _identity(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      _identity(std::move(identity)),
       _stats(new QTimer(this)),
       _rejoin(new QTimer(this)),
       _mediaGrace(new QTimer(this)) {
@@ -144,13 +155,16 @@ JanusRoom::JanusRoom(MediaDevices devices, QObject* parent)
     connect(_stats, &QTimer::timeout, this, &JanusRoom::pollStats);
     _rejoin->setSingleShot(true);
     connect(_rejoin, &QTimer::timeout, this, [this] {
-        join([this](const std::optional<QString>& error) {
-            if (error) {
-                qInfo("room: rejoining failed (%s)", qUtf8Printable(*error));
+        join([this](const JanusReply& reply) {
+            if (reply.error) {
+                _missingInARow = reply.code == 426 ? _missingInARow + 1 : 0;
+                if (room_rules::endsRejoining(reply.code, _missingInARow)) return refuse(*reply.error);
+                qInfo("room: rejoining failed (%s)", qUtf8Printable(*reply.error));
                 tearDown();
                 return scheduleRejoin();
             }
-            _attempt = 0;
+            // The pauses start over only once media flows again (mediaChanged).
+            _missingInARow = 0;
             ++_rejoins;
             for (const auto& [kind, on] : _wanted) {
                 if (!on) continue;
@@ -174,6 +188,10 @@ JanusRoom::~JanusRoom() {
     tearDown();
 }
 
+bool JanusRoom::isRejoining() const {
+    return _rejoin->isActive() || (!_joined && _session);
+}
+
 void JanusRoom::connectTo(const QString& url, const QString& token, const QObject* receiver, RoomDone done) {
     done = once(receiver, std::move(done));
     _address = room_rules::parseRoomUrl(url);
@@ -183,30 +201,31 @@ void JanusRoom::connectTo(const QString& url, const QString& token, const QObjec
                            [done] { done(QStringLiteral("the room's address is not one we can join")); });
         return;
     }
-    join([this, done](const std::optional<QString>& error) {
-        if (error) tearDown();
-        done(error);
+    join([this, done](const JanusReply& reply) {
+        if (reply.error) tearDown();
+        done(reply.error);
     });
 }
 
-void JanusRoom::join(std::function<void(const std::optional<QString>&)> done) {
+void JanusRoom::join(std::function<void(const JanusReply&)> done) {
     auto* session = new JanusSession(_address->server, _token, this);
     _session = session;
     connect(session, &JanusSession::event, this, &JanusRoom::handleEvent);
     connect(session, &JanusSession::lost, this, [this](const QString& reason) { lose(reason); });
     session->open(this, [this, session, done](const JanusReply& opened) {
-        if (opened.error) return done(opened.error);
+        if (opened.error) return done(opened);
         session->attach(this, [this, session, done](const JanusReply& attached) {
-            if (attached.error) return done(attached.error);
+            if (attached.error) return done(attached);
             _presence = integerOf(member(attached.data, "id")).value_or(0);
-            const Json body = {{"request", "join"},
-                               {"ptype", "publisher"},
-                               {"room", _address->room},
-                               {"display", toStdString(room_rules::displayOf({_identity, Kind::presence}))}};
+            const Json body =
+                withPin({{"request", "join"},
+                         {"ptype", "publisher"},
+                         {"room", _address->room},
+                         {"display", toStdString(room_rules::displayOf({_identity, Kind::presence}))}});
             session->message(_presence, body, std::nullopt, this, [this, done](const JanusReply& reply) {
-                if (reply.error) return done(reply.error);
+                if (reply.error) return done(reply);
                 joined(reply.data);
-                done(std::nullopt);
+                done({});
             });
         });
     });
@@ -215,7 +234,6 @@ void JanusRoom::join(std::function<void(const std::optional<QString>&)> done) {
 void JanusRoom::joined(const Json& data) {
     _joined = true;
     _everJoined = true;
-    _quietLooks = 0;
     for (const Json* attendee : objectsIn(data, "attendees")) {
         const auto id = integerOf(member(*attendee, "id"));
         const auto label = room_rules::parseDisplay(plainText(member(*attendee, "display")));
@@ -231,10 +249,51 @@ void JanusRoom::addPublishers(const Json& list) {
         const auto id = integerOf(member(*publisher, "id"));
         const auto label = room_rules::parseDisplay(plainText(member(*publisher, "display")));
         if (!id || !label || label->identity == _identity) continue;
+        if (!_announced.count(*id)) _announced[*id] = ++_announcements;
         _remoteFeeds[*id] = *label;
-        if (label->kind != Kind::presence && !_subscriptions.count(*id)) subscribe(*id);
     }
     rebuildParticipants();
+    receiveWhatIsShown();
+}
+
+// A feed is shown when it is the newest publication of its participant and kind: a participant who
+// joins again while their old connection lingers is shown from the new one.
+bool JanusRoom::isNewest(long long feed) const {
+    const auto it = _remoteFeeds.find(feed);
+    const auto published = _announced.find(feed);
+    if (it == _remoteFeeds.end() || published == _announced.end()) return false;
+    for (const auto& [other, order] : _announced) {
+        const auto label = _remoteFeeds.find(other);
+        if (other == feed || label == _remoteFeeds.end()) continue;
+        if (label->second.identity == it->second.identity && label->second.kind == it->second.kind &&
+            order > published->second)
+            return false;
+    }
+    return true;
+}
+
+// Receives the newest feeds of the student (the first other participant) and nothing else.
+void JanusRoom::receiveWhatIsShown() {
+    const QString student = _remoteOrder.empty() ? QString() : _remoteOrder.front();
+    std::set<long long> wanted;
+    for (const auto& [feed, label] : _remoteFeeds) {
+        if (label.kind == Kind::presence || label.identity != student || !isNewest(feed)) continue;
+        if (int(wanted.size()) < kMaxReceived) wanted.insert(feed);
+    }
+    std::vector<long long> unwanted;
+    for (const auto& [feed, subscription] : _subscriptions)
+        if (!wanted.count(feed)) unwanted.push_back(feed);
+    for (const long long feed : unwanted) dropSubscription(feed);
+    for (const long long feed : wanted)
+        if (!_subscriptions.count(feed)) subscribe(feed);
+}
+
+void JanusRoom::dropSubscription(long long feed) {
+    const auto it = _subscriptions.find(feed);
+    if (it == _subscriptions.end()) return;
+    if (_session && it->second->handle) _session->detach(it->second->handle);
+    forgetPeer(it->second->peer.get());
+    _subscriptions.erase(it);
 }
 
 void JanusRoom::handleEvent(long long handle, const Json& message) {
@@ -256,7 +315,7 @@ void JanusRoom::handleEvent(long long handle, const Json& message) {
             const long long feed = id;
             forgetPeer(subscription->peer.get());
             _subscriptions.erase(feed);
-            if (_remoteFeeds.count(feed)) subscribe(feed);  // still there: receive it afresh
+            receiveWhatIsShown();  // still there: received afresh
             emit changed();
             return;
         }
@@ -264,6 +323,8 @@ void JanusRoom::handleEvent(long long handle, const Json& message) {
     }
     if (kind != QStringLiteral("event") || handle != _presence) return;
     const Json& data = member(member(message, "plugindata"), "data");
+    if (plainText(member(data, "videoroom")) == QStringLiteral("destroyed"))
+        return refuse(QStringLiteral("the room was closed"));
     if (data.contains("publishers")) addPublishers(member(data, "publishers"));
     if (const Json& joining = member(data, "joining"); joining.is_object()) {
         const auto id = integerOf(member(joining, "id"));
@@ -279,13 +340,11 @@ void JanusRoom::handleEvent(long long handle, const Json& message) {
 
 void JanusRoom::removeFeed(long long id) {
     _remoteFeeds.erase(id);
-    const auto it = _subscriptions.find(id);
-    if (it != _subscriptions.end()) {
-        if (_session && it->second->handle) _session->detach(it->second->handle);
-        forgetPeer(it->second->peer.get());
-        _subscriptions.erase(it);
-    }
+    _announced.erase(id);
+    _receivedAfresh.erase(id);
+    dropSubscription(id);
     rebuildParticipants();
+    receiveWhatIsShown();  // an older feed of the same kind may be the newest again
 }
 
 void JanusRoom::subscribe(long long feed) {
@@ -297,14 +356,15 @@ void JanusRoom::subscribe(long long feed) {
     }
     auto owned = std::make_unique<Subscription>();
     Subscription* subscription = owned.get();
-    _quietLooks = 0;
+    subscription->generation = ++_generations;
     subscription->label = _remoteFeeds[feed];
     subscription->peer = std::move(peer);
     _subscriptions[feed] = std::move(owned);
-    // Whether this subscription is still the one kept for `feed`.
-    auto current = [this, feed, subscription] {
+    // Whether this subscription is still the one kept for `feed` (a later one may sit at the same
+    // address: the generation tells them apart).
+    auto current = [this, feed, generation = subscription->generation] {
         const auto it = _subscriptions.find(feed);
-        return it != _subscriptions.end() && it->second.get() == subscription;
+        return it != _subscriptions.end() && it->second->generation == generation;
     };
     WebRtcPeer* media = subscription->peer.get();
     connect(media, &WebRtcPeer::localDescription, this,
@@ -322,13 +382,10 @@ void JanusRoom::subscribe(long long feed) {
         subscription->trackReady = true;
         emit changed();
     });
-    connect(media, &WebRtcPeer::connectionChanged, this,
-            [this, media](bool connected) { mediaChanged(media, connected); });
     connect(media, &WebRtcPeer::failed, this, [this, feed, current](const QString& reason) {
         if (!current()) return;
         qWarning("room: receiving a feed failed (%s)", qUtf8Printable(reason));
-        forgetPeer(_subscriptions[feed]->peer.get());
-        _subscriptions.erase(feed);
+        dropSubscription(feed);
         emit changed();
     });
     if (!media->start(&error)) {
@@ -341,24 +398,34 @@ void JanusRoom::subscribe(long long feed) {
         const long long handle = integerOf(member(attached.data, "id")).value_or(0);
         if (!current() || attached.error || handle == 0) {
             if (handle != 0 && session == _session) session->detach(handle);
+            if (current()) dropSubscription(feed);
             return;
         }
         takeHandle(*subscription, handle);
-        const Json body = {{"request", "join"},
-                           {"ptype", "subscriber"},
-                           {"room", _address->room},
-                           {"streams", Json::array({Json{{"feed", feed}}})}};
-        session->message(handle, body, std::nullopt, this, [subscription, current](const JanusReply& reply) {
-            if (!current()) return;
-            if (reply.error || !reply.jsep) {
-                qWarning("room: subscribing failed (%s)",
-                         qUtf8Printable(reply.error.value_or(QStringLiteral("no offer"))));
-                return;
-            }
-            subscription->peer->setRemoteDescription(plainText(member(*reply.jsep, "type")),
-                                                     plainText(member(*reply.jsep, "sdp")));
-        });
+        const Json body = withPin({{"request", "join"},
+                                   {"ptype", "subscriber"},
+                                   {"room", _address->room},
+                                   {"streams", Json::array({Json{{"feed", feed}}})}});
+        session->message(handle, body, std::nullopt, this,
+                         [this, feed, subscription, current](const JanusReply& reply) {
+                             if (!current()) return;
+                             if (reply.error || !reply.jsep) {
+                                 qWarning("room: subscribing failed (%s)",
+                                          qUtf8Printable(reply.error.value_or(QStringLiteral("no offer"))));
+                                 dropSubscription(feed);  // its handle is let go too
+                                 emit changed();
+                                 return;
+                             }
+                             subscription->peer->setRemoteDescription(plainText(member(*reply.jsep, "type")),
+                                                                      plainText(member(*reply.jsep, "sdp")));
+                         });
     });
+}
+
+// A private room's pin goes with every join.
+Json JanusRoom::withPin(Json join) const {
+    if (!_address->pin.isEmpty()) join["pin"] = toStdString(_address->pin);
+    return join;
 }
 
 // A local candidate goes to the room service once the connection's handle exists.
@@ -411,14 +478,17 @@ void JanusRoom::publish(Kind kind, std::function<void(const std::optional<QStrin
     }
     auto owned = std::make_unique<Feed>();
     Feed* feed = owned.get();
+    feed->generation = ++_generations;
     feed->kind = kind;
     feed->peer = std::move(peer);
     feed->done = std::move(done);
     unpublish(kind);
     _feeds[kind] = std::move(owned);
-    auto current = [this, kind, feed] {
+    // Whether this feed is still the one sent for `kind`: a feed turned off and on again may sit at
+    // the same address, so its generation tells them apart.
+    auto current = [this, kind, generation = feed->generation] {
         const auto it = _feeds.find(kind);
-        return it != _feeds.end() && it->second.get() == feed;
+        return it != _feeds.end() && it->second->generation == generation;
     };
     // Ends the attempt with `error`: the feed goes, and so does its device.
     auto fail = [this, kind, feed, current](const QString& reason) {
@@ -452,10 +522,10 @@ void JanusRoom::publish(Kind kind, std::function<void(const std::optional<QStrin
         }
         if (attached.error || handle == 0) return fail(attached.error.value_or(QStringLiteral("no handle")));
         takeHandle(*feed, handle);
-        const Json body = {{"request", "join"},
-                           {"ptype", "publisher"},
-                           {"room", _address->room},
-                           {"display", toStdString(room_rules::displayOf({_identity, kind}))}};
+        const Json body = withPin({{"request", "join"},
+                                   {"ptype", "publisher"},
+                                   {"room", _address->room},
+                                   {"display", toStdString(room_rules::displayOf({_identity, kind}))}});
         session->message(handle, body, std::nullopt, this,
                          [this, feed, current, fail](const JanusReply& reply) {
                              if (!current()) return;
@@ -471,12 +541,13 @@ void JanusRoom::configureIfReady(Feed& feed) {
     feed.configured = true;
     Feed* sent = &feed;
     const Kind kind = feed.kind;
+    const unsigned long long generation = feed.generation;
     const Json body = {
         {"request", "configure"}, {"audio", kind == Kind::microphone}, {"video", kind != Kind::microphone}};
     _session->message(feed.handle, body, Json{{"type", "offer"}, {"sdp", toStdString(*feed.offer)}}, this,
-                      [this, sent, kind](const JanusReply& reply) {
+                      [this, sent, kind, generation](const JanusReply& reply) {
                           const auto it = _feeds.find(kind);
-                          if (it == _feeds.end() || it->second.get() != sent) return;
+                          if (it == _feeds.end() || it->second->generation != generation) return;
                           auto finish = std::exchange(sent->done, {});
                           if (reply.error || !reply.jsep) {
                               const QString reason = reply.error.value_or(QStringLiteral("no answer"));
@@ -499,6 +570,8 @@ void JanusRoom::unpublish(Kind kind) {
     _feeds.erase(it);
     if (_session && feed->handle) _session->detach(feed->handle);
     forgetPeer(feed->peer.get());
+    // A request still under way is answered: what the teacher asked since decides.
+    if (auto finish = std::exchange(feed->done, {})) finish(std::nullopt);
 }
 
 void JanusRoom::setEnabled(Kind kind, bool on, const QObject* receiver, RoomDone done) {
@@ -571,9 +644,12 @@ void JanusRoom::rebuildParticipants() {
     }
 }
 
+// Only the teacher's sending connections are watched: a student whose upload stalls is received
+// afresh (pollStats), never a reason to leave the room.
 void JanusRoom::mediaChanged(const WebRtcPeer* peer, bool connected) {
     if (connected) {
         _cut.erase(peer);
+        _attempt = 0;  // media flows again: the next loss starts the pauses over
     } else {
         _cut.insert(peer);
     }
@@ -602,10 +678,20 @@ void JanusRoom::lose(const QString& reason) {
     scheduleRejoin();
 }
 
+// The room service will not have this address and token: nothing more is tried.
+void JanusRoom::refuse(const QString& reason) {
+    if (_left) return;
+    qInfo("room: refused (%s)", qUtf8Printable(reason));
+    _left = true;
+    tearDown();
+    emit refused();
+    emit changed();
+}
+
 void JanusRoom::scheduleRejoin() {
     if (_left) return;
     ++_attempt;
-    _rejoin->start(room_rules::rejoinDelay(_attempt));
+    _rejoin->start(room_rules::rejoinDelay(_attempt, QRandomGenerator::global()->generateDouble()));
 }
 
 void JanusRoom::tearDown() {
@@ -616,9 +702,12 @@ void JanusRoom::tearDown() {
     _subscriptions.clear();
     _feeds.clear();
     _remoteFeeds.clear();
+    _announced.clear();
+    _receivedAfresh.clear();
     _remotes.clear();
     _remoteOrder.clear();
     _cut.clear();
+    _checkingLink = false;
     _lastCounts.clear();
     _peerQuality.clear();
     _presence = 0;
@@ -631,9 +720,36 @@ void JanusRoom::tearDown() {
 }
 
 void JanusRoom::pollStats() {
-    _quietLooks = _arrived || _subscriptions.empty() ? 0 : _quietLooks + 1;
-    _arrived = false;
-    if (_quietLooks >= kQuietLooks) return lose(QStringLiteral("nothing arrived"));
+    std::vector<long long> quiet;  // to be received afresh
+    bool silence = false;          // something did not arrive since the last look
+    for (const auto& [feed, subscription] : _subscriptions) {
+        subscription->quietLooks = subscription->arrived ? 0 : subscription->quietLooks + 1;
+        subscription->arrived = false;
+        silence = silence || subscription->quietLooks > 0;
+        const int patience = kQuietLooks << std::min(_receivedAfresh[feed], 3);
+        if (subscription->quietLooks >= patience) quiet.push_back(feed);
+    }
+    if (silence && !_checkingLink && _session) {
+        // Quiet feeds are the student's affair only if the teacher's own link answers: a room service
+        // that does not answer either means the teacher is cut off. Asked at the first quiet look,
+        // so that a cut is noticed within a few seconds.
+        _checkingLink = true;
+        _session->keepAlive(this, kLinkAnswerLimit, [this, quiet](const JanusReply& reply) {
+            _checkingLink = false;
+            if (!_joined) return;
+            if (reply.error) return lose(QStringLiteral("the room service does not answer"));
+            for (const long long feed : quiet) {
+                const auto it = _subscriptions.find(feed);
+                if (it == _subscriptions.end() || it->second->arrived) continue;
+                ++_receivedAfresh[feed];
+                qInfo("room: nothing arrives on a feed; receiving it afresh");
+                dropSubscription(feed);
+            }
+            receiveWhatIsShown();
+            emit changed();
+        });
+    }
+
     for (const auto& [kind, feed] : _feeds) {
         if (!feed->published) continue;
         const WebRtcPeer* peer = feed->peer.get();
@@ -646,23 +762,25 @@ void JanusRoom::pollStats() {
     }
 }
 
+// The teacher's quality is that of their own link: what the room service reports about what they
+// send. What arrives from the student only tells whether the student's feeds are alive.
 void JanusRoom::peerStats(const WebRtcPeer* peer, bool sending, const PeerStats& stats) {
     if (!_joined) return;
-    ConnectionQuality quality = ConnectionQuality::unknown;
-    if (sending) {
-        quality = room_rules::qualityOf(stats.roundTrip, stats.lostFraction);
-    } else {
+    if (!sending) {
         auto& [received, lost] = _lastCounts[peer];
         const unsigned long long newReceived =
             stats.packetsReceived - std::min(received, stats.packetsReceived);
-        const unsigned long long newLost = stats.packetsLost - std::min(lost, stats.packetsLost);
         received = stats.packetsReceived;
         lost = stats.packetsLost;
-        if (newReceived > 0) _arrived = true;
-        if (newReceived + newLost > 0)
-            quality = room_rules::qualityOf(std::nullopt, double(newLost) / double(newReceived + newLost));
+        if (newReceived == 0) return;
+        for (const auto& [feed, subscription] : _subscriptions) {
+            if (subscription->peer.get() != peer) continue;
+            subscription->arrived = true;
+            _receivedAfresh.erase(feed);
+        }
+        return;
     }
-    _peerQuality[peer] = quality;
+    _peerQuality[peer] = room_rules::qualityOf(stats.roundTrip, stats.lostFraction);
     ConnectionQuality overall = ConnectionQuality::unknown;
     for (const auto& [each, known] : _peerQuality)
         if (rank(known) > rank(overall)) overall = known;

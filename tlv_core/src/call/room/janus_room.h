@@ -17,6 +17,7 @@ class QTimer;
 namespace tlv::call {
 
 class JanusSession;
+struct JanusReply;
 class WebRtcPeer;
 struct PeerStats;
 
@@ -39,12 +40,20 @@ class JanusRoom : public Room {
 
 public:
     static constexpr std::chrono::seconds kStatsEvery{1};
-    // Media that stays cut this long counts as a lost connection: a connection that says so, or
-    // nothing arriving on any feed being received for this many looks at the statistics in a row.
+    // The teacher's own media cut this long (one of their sending connections says so) counts as a
+    // lost connection: the room is joined again.
     static constexpr std::chrono::seconds kMediaGrace{4};
+    // A received feed with nothing arriving for this many looks at the statistics in a row is
+    // received afresh on its own (twice as many looks each time, up to eight times).
     static constexpr int kQuietLooks = 3;
+    // How long the room service has to answer when a quiet feed makes the teacher's own link suspect.
+    static constexpr std::chrono::seconds kLinkAnswerLimit{2};
+    // At most the student's microphone, camera and shared screen are received.
+    static constexpr int kMaxReceived = 3;
 
     explicit JanusRoom(MediaDevices devices, QObject* parent = nullptr);
+    // `identity` names the participant in the room: one person joining again is known by it.
+    JanusRoom(MediaDevices devices, QString identity, QObject* parent = nullptr);
     ~JanusRoom() override;
 
     void connectTo(const QString& url, const QString& token, const QObject* receiver, RoomDone done) override;
@@ -58,6 +67,9 @@ public:
 
     bool isJoined() const { return _joined; }
     int rejoins() const { return _rejoins; }
+    bool isRejoining() const;
+    // How many remote feeds are being received.
+    int receiving() const { return int(_subscriptions.size()); }
 
 private:
     class Local;
@@ -68,12 +80,16 @@ private:
 
     using Kind = room_rules::FeedKind;
 
-    void join(std::function<void(const std::optional<QString>&)> done);
+    void join(std::function<void(const JanusReply&)> done);
     void joined(const Json& data);
     void handleEvent(long long handle, const Json& message);
     void addPublishers(const Json& list);
     void removeFeed(long long id);
     void subscribe(long long feed);
+    void dropSubscription(long long feed);
+    void receiveWhatIsShown();
+    bool isNewest(long long feed) const;
+    void refuse(const QString& reason);
     void publish(Kind kind, std::function<void(const std::optional<QString>&)> done);
     void unpublish(Kind kind);
     void setEnabled(Kind kind, bool on, const QObject* receiver, RoomDone done);
@@ -89,6 +105,7 @@ private:
     void scheduleRejoin();
     void pollStats();
     QString branchFor(Kind kind) const;
+    Json withPin(Json join) const;
     void rebuildParticipants();
 
     MediaDevices _devices;
@@ -102,11 +119,16 @@ private:
     bool _left = false;
     int _rejoins = 0;
     int _attempt = 0;
+    int _missingInARow = 0;  // attempts to rejoin that found the room missing
 
     std::map<Kind, bool> _wanted;  // what the teacher asked to send, kept across rejoins
     std::optional<ScreenShareSettings> _screenSettings;
     std::map<Kind, std::unique_ptr<Feed>> _feeds;
     std::map<long long, room_rules::FeedLabel> _remoteFeeds;  // every other participant's handle
+    std::map<long long, unsigned long long> _announced;       // when each was published, by count
+    unsigned long long _announcements = 0;
+    std::map<long long, int> _receivedAfresh;  // how often each quiet feed was
+    unsigned long long _generations = 0;       // connections made so far
     std::map<long long, std::unique_ptr<Subscription>> _subscriptions;
 
     std::unique_ptr<Local> _local;
@@ -119,9 +141,8 @@ private:
     ConnectionQuality _quality = ConnectionQuality::unknown;
     std::map<const WebRtcPeer*, std::pair<unsigned long long, unsigned long long>> _lastCounts;
     std::map<const WebRtcPeer*, ConnectionQuality> _peerQuality;
-    std::set<const WebRtcPeer*> _cut;  // peers whose media is cut now
-    int _quietLooks = 0;               // looks at the statistics since something last arrived
-    bool _arrived = false;             // something arrived since the last look
+    std::set<const WebRtcPeer*> _cut;  // sending peers whose media is cut now
+    bool _checkingLink = false;
 };
 
 }  // namespace tlv::call

@@ -27,7 +27,9 @@ JanusSession::JanusSession(const QUrl& url, const QString& token, QObject* paren
     _socket->setMaxAllowedIncomingFrameSize(quint64(kMaxMessageBytes));
     _keepAlive->setInterval(kKeepAliveEvery);
     connect(_keepAlive, &QTimer::timeout, this, [this] {
-        send({{"janus", "keepalive"}}, this, [](const JanusReply&) {});
+        send({{"janus", "keepalive"}}, this, [this](const JanusReply& reply) {
+            if (reply.error && reply.code == 0) _socket->abort();  // unanswered: the session is lost
+        });
     });
     connect(_socket, &QWebSocket::textMessageReceived, this, &JanusSession::received);
     connect(_socket, &QWebSocket::connected, this, [this] {
@@ -121,7 +123,12 @@ void JanusSession::close() {
     _socket->close();
 }
 
-void JanusSession::send(Json request, const QObject* receiver, Done done, bool async) {
+void JanusSession::keepAlive(const QObject* receiver, std::chrono::milliseconds limit, Done done) {
+    send({{"janus", "keepalive"}}, receiver, std::move(done), false, limit);
+}
+
+void JanusSession::send(Json request, const QObject* receiver, Done done, bool async,
+                        std::chrono::milliseconds answerLimit) {
     if (_socket->state() != QAbstractSocket::ConnectedState) {
         QTimer::singleShot(0, receiver, [done] {
             done({QStringLiteral("not connected"), Json::object(), std::nullopt});
@@ -140,7 +147,7 @@ void JanusSession::send(Json request, const QObject* receiver, Done done, bool a
     connect(limit, &QTimer::timeout, this, [this, transaction] {
         finish(transaction, {QStringLiteral("no answer"), Json::object(), std::nullopt});
     });
-    limit->start(kAnswerLimit);
+    limit->start(answerLimit);
     _pending[transaction] = {receiver, std::move(done), async, limit};
     _socket->sendTextMessage(toQString(request.dump()));
 }
@@ -165,12 +172,14 @@ void JanusSession::received(const QString& text) {
     JanusReply reply;
     if (kind == QStringLiteral("error")) {
         reply.error = errorOf(member(*message, "error"));
+        reply.code = int(integerOf(member(member(*message, "error"), "code")).value_or(0));
     } else if (const Json& plugin = member(*message, "plugindata"); plugin.is_object()) {
         reply.data = member(plugin, "data");
         // The VideoRoom reports its own failures inside a successful answer.
         if (reply.data.contains("error")) {
             reply.error = errorOf(
                 {{"code", member(reply.data, "error_code")}, {"reason", member(reply.data, "error")}});
+            reply.code = int(integerOf(member(reply.data, "error_code")).value_or(0));
         }
     } else {
         reply.data = member(*message, "data");

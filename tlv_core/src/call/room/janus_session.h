@@ -24,6 +24,7 @@ struct JanusReply {
     std::optional<QString> error;
     Json data = Json::object();  // the plugin's "data", or the request's "data"
     std::optional<Json> jsep;
+    int code = 0;  // the service's error code, when it gave one
 };
 
 // One session on a Janus server over its WebSocket API: requests carry a transaction, their answers
@@ -33,7 +34,8 @@ class JanusSession : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::seconds kKeepAliveEvery{25};  // Janus drops sessions quiet for 60 s
+    // Janus drops sessions quiet for 60 s; a keep-alive left unanswered means the link is gone.
+    static constexpr std::chrono::seconds kKeepAliveEvery{25};
     static constexpr std::chrono::seconds kAnswerLimit{10};
     // The largest message taken from the server (its answers and events are some kilobytes); a
     // larger one closes the connection.
@@ -58,6 +60,8 @@ public:
     void detach(long long handle);
     // An ICE candidate for a handle, or the end of them (`candidate` null).
     void trickle(long long handle, const Json& candidate);
+    // Asks the server to keep the session: answered with an error when it does not within `limit`.
+    void keepAlive(const QObject* receiver, std::chrono::milliseconds limit, Done done);
     // Destroys the session and closes the socket.
     void close();
 
@@ -75,7 +79,8 @@ private:
         QTimer* limit = nullptr;
     };
 
-    void send(Json request, const QObject* receiver, Done done, bool async = false);
+    void send(Json request, const QObject* receiver, Done done, bool async = false,
+              std::chrono::milliseconds answerLimit = kAnswerLimit);
     void received(const QString& text);
     void finish(const std::string& transaction, const JanusReply& reply);
     void failAll(const QString& reason);

@@ -100,6 +100,9 @@ signals:
     void disconnected();
     // The room is joined again after a disconnection.
     void reconnected();
+    // The room service refused this address and token for good (the room is gone, the token
+    // expired): nothing more is tried until a new address or token comes.
+    void refused();
 };
 
 // Makes rooms: the platform's room client.

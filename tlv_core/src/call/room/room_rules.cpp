@@ -3,6 +3,9 @@
 #include "base/json.h"
 #include "base/local_hosts.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QUrlQuery>
 
 namespace tlv::call::room_rules {
@@ -31,9 +34,11 @@ std::optional<RoomAddress> parseRoomUrl(const QString& url) {
     bool ok = false;
     const long long room = roomText.toLongLong(&ok);
     if (!ok || room <= 0 || roomText.startsWith(QLatin1Char('+'))) return std::nullopt;
+    const QString pin = query.queryItemValue(QStringLiteral("pin"), QUrl::FullyDecoded);
     query.removeAllQueryItems(QStringLiteral("room"));
+    query.removeAllQueryItems(QStringLiteral("pin"));
     server.setQuery(query);
-    return RoomAddress{server, room};
+    return RoomAddress{server, room, pin};
 }
 
 QString displayOf(const FeedLabel& label) {
@@ -70,6 +75,35 @@ std::chrono::milliseconds rejoinDelay(int attempt) {
     if (attempt <= 1) return 1s;
     if (attempt >= 5) return 10s;
     return std::chrono::milliseconds(1000LL << (attempt - 1));
+}
+
+std::chrono::milliseconds rejoinDelay(int attempt, double spread) {
+    const double factor = 0.8 + 0.4 * std::clamp(spread, 0.0, 1.0);
+    return std::chrono::milliseconds(std::llround(double(rejoinDelay(attempt).count()) * factor));
+}
+
+bool isRefusal(int code) {
+    return code == 403 || code == 405 || code == 426 || code == 433;
+}
+
+bool endsRejoining(int code, int missingInARow) {
+    if (code == 426) return missingInARow >= kMissingRoomTries;
+    return isRefusal(code);
+}
+
+std::optional<QSize> vp8KeyFrameSize(const unsigned char* data, std::size_t size) {
+    // A key frame: the frame tag's lowest bit clear, then the start code 9d 01 2a, then the width
+    // and height in 14 bits each (the upper two bits are a scaling hint).
+    if (size < 10 || (data[0] & 0x01) != 0) return std::nullopt;
+    if (data[3] != 0x9d || data[4] != 0x01 || data[5] != 0x2a) return std::nullopt;
+    const int width = (data[6] | (data[7] << 8)) & 0x3fff;
+    const int height = (data[8] | (data[9] << 8)) & 0x3fff;
+    return QSize(width, height);
+}
+
+bool isDecodable(const QSize& picture) {
+    return picture.width() > 0 && picture.height() > 0 && picture.width() <= kLargestPictureWidth &&
+           picture.height() <= kLargestPictureHeight;
 }
 
 }  // namespace tlv::call::room_rules

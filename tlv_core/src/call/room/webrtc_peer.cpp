@@ -1,12 +1,16 @@
 #include "call/room/webrtc_peer.h"
 
 #include "call/room/frame_track.h"
+#include "call/room/room_rules.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 #define GST_USE_UNSTABLE_API
 #include <QPointer>
+#include <QThreadPool>
 
 #include <gst/gst.h>
 #include <gst/sdp/sdp.h>
@@ -32,6 +36,19 @@ struct WebRtcPeer::Link {
 namespace {
 
 using LinkPtr = std::shared_ptr<WebRtcPeer::Link>;
+
+// Pipelines being stopped off the UI thread: a device is opened again only once they have let go of
+// it (a camera turned off and on at once).
+struct Closing {
+    std::mutex lock;
+    std::condition_variable done;
+    int count = 0;
+};
+Closing& closing() {
+    static Closing instance;
+    return instance;
+}
+constexpr std::chrono::seconds kDeviceReleaseLimit{2};
 
 QString takeError(GError* error) {
     const QString text = error ? QString::fromUtf8(error->message) : QStringLiteral("unknown error");
@@ -81,12 +98,34 @@ QString receivingBranch(const GstStructure* caps, const QString& audioOutput) {
     const QString encoding = QString::fromUtf8(gst_structure_get_string(caps, "encoding-name")).toUpper();
     if (media == QStringLiteral("video") && encoding == QStringLiteral("VP8"))
         return QStringLiteral(
-            "queue ! rtpvp8depay ! vp8dec ! videoconvert ! video/x-raw,format=BGRx ! "
+            "queue ! rtpvp8depay name=depay ! vp8dec ! videoconvert ! video/x-raw,format=BGRx ! "
             "appsink name=frames sync=false max-buffers=1 drop=true");
     if (media == QStringLiteral("audio") && encoding == QStringLiteral("OPUS"))
         return QStringLiteral("queue ! rtpopusdepay ! opusdec ! audioconvert ! audioresample ! ") +
                audioOutput;
     return QStringLiteral("fakesink sync=false");
+}
+
+// Keeps pictures larger than we decode from the decoder: from a key frame that declares such a size
+// until one that does not, every frame is dropped.
+void boundPictureSize(GstElement* depayloader) {
+    GstPad* pad = gst_element_get_static_pad(depayloader, "src");
+    if (!pad) return;
+    gst_pad_add_probe(
+        pad, GST_PAD_PROBE_TYPE_BUFFER,
+        [](GstPad*, GstPadProbeInfo* info, gpointer data) -> GstPadProbeReturn {
+            auto* refusing = static_cast<bool*>(data);
+            GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+            GstMapInfo map;
+            if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+                if (const auto size = room_rules::vp8KeyFrameSize(map.data, map.size))
+                    *refusing = !room_rules::isDecodable(*size);
+                gst_buffer_unmap(buffer, &map);
+            }
+            return *refusing ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
+        },
+        new bool(false), [](gpointer data) { delete static_cast<bool*>(data); });
+    gst_object_unref(pad);
 }
 
 // The figures of a get-stats reply: each field is one statistics record with its "type".
@@ -135,12 +174,25 @@ WebRtcPeer::~WebRtcPeer() {
     }
     if (!_pipeline) return;
     if (_webrtc) g_signal_handlers_disconnect_by_data(_webrtc, _link.get());
-    // Joins the streaming threads: nothing of the pipeline runs after this.
-    gst_element_set_state(_pipeline, GST_STATE_NULL);
-    GstBus* bus = gst_element_get_bus(_pipeline);
-    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-    gst_object_unref(bus);
-    gst_object_unref(_pipeline);
+    // Stopping joins the streaming threads and closes the devices, ICE and DTLS, which can take a
+    // while: it happens off the UI thread. The track stays until then, as the pipeline still feeds
+    // it; the pool's threads are waited for when the program ends.
+    _track->setParent(nullptr);
+    {
+        const std::lock_guard guard(closing().lock);
+        ++closing().count;
+    }
+    QThreadPool::globalInstance()->start([pipeline = _pipeline, track = _track] {
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        GstBus* bus = gst_element_get_bus(pipeline);
+        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+        gst_object_unref(bus);
+        gst_object_unref(pipeline);
+        track->deleteLater();
+        const std::lock_guard guard(closing().lock);
+        --closing().count;
+        closing().done.notify_all();
+    });
 }
 
 std::unique_ptr<WebRtcPeer> WebRtcPeer::sending(const QString& branch, const Options& options,
@@ -272,6 +324,10 @@ bool WebRtcPeer::build(const QString& branch, bool sending, QString* error) {
 }
 
 bool WebRtcPeer::start(QString* error) {
+    if (_sending) {
+        std::unique_lock guard(closing().lock);
+        closing().done.wait_for(guard, kDeviceReleaseLimit, [] { return closing().count == 0; });
+    }
     if (gst_element_set_state(_pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         *error = QStringLiteral("the media pipeline could not start");
         return false;
@@ -345,6 +401,10 @@ void WebRtcPeer::remotePad(void* padPointer) {
     if (gerror) g_error_free(gerror);
     GstElement* frames = gst_bin_get_by_name(GST_BIN(bin), "frames");
     if (frames) _track->feedFrom(frames);
+    if (GstElement* depayloader = gst_bin_get_by_name(GST_BIN(bin), "depay")) {
+        boundPictureSize(depayloader);
+        gst_object_unref(depayloader);
+    }
     gst_bin_add(GST_BIN(_pipeline), bin);
     gst_element_sync_state_with_parent(bin);
     GstPad* sink = gst_element_get_static_pad(bin, "sink");
