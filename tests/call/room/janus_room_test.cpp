@@ -2,6 +2,7 @@
 // a teacher and a simulated student, both sending GStreamer's test sources.
 #include "call/room/janus_room.h"
 
+#include "call/room/audio_engine.h"
 #include "call/room/frame_track.h"
 #include "call/video_stage/stage_picture.h"
 #include "call/video_stage/video_stage.h"
@@ -55,6 +56,13 @@ bool receivesFrames(const Room& room, TrackSource source, unsigned long long cou
         30s);
 }
 
+// What a tone of the test sources comes out at, far above the silence the output plays otherwise.
+constexpr double kHeard = -50;
+
+double heardBy(const JanusRoom& room) {
+    return room.sound() ? room.sound()->outputLevel() : AudioEngine::kSilent;
+}
+
 class RoomClient : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -99,6 +107,28 @@ TEST_F(RoomClient, ReceivesTheStudentsFramesAndSendsItsOwn) {
     const auto own = teacher->localParticipant()->videoPublications();
     ASSERT_EQ(own.size(), 1u);
     EXPECT_TRUE(test::waitFor([&] { return !own.front().track->frame().isNull(); }));
+}
+
+// Sound both ways: each side's test tone goes through its canceller and the room, and comes out of
+// the other side's output; a side that sends nothing is not heard.
+TEST_F(RoomClient, EachSideHearsTheOthersTone) {
+    auto teacher = joined(QStringLiteral("ball"), false);
+    auto student = joined(QStringLiteral("snow"), false);
+    ASSERT_FALSE(run([&](const QObject* r, RoomDone done) { teacher->setMicrophoneEnabled(true, r, done); }));
+    ASSERT_TRUE(test::waitFor([&] { return heardBy(*student) > kHeard; }, 20s)) << heardBy(*student);
+    EXPECT_TRUE(teacher->sound()->microphoneOn());
+    EXPECT_GT(teacher->sound()->microphoneLevel(), kHeard);
+    EXPECT_LT(heardBy(*teacher), kHeard);
+
+    ASSERT_FALSE(run([&](const QObject* r, RoomDone done) { student->setMicrophoneEnabled(true, r, done); }));
+    EXPECT_TRUE(test::waitFor([&] { return heardBy(*teacher) > kHeard; }, 20s)) << heardBy(*teacher);
+    EXPECT_EQ(teacher->sound()->feedsPlaying(), 1);
+
+    // Muted, the teacher is no longer heard and the microphone is released.
+    ASSERT_FALSE(
+        run([&](const QObject* r, RoomDone done) { teacher->setMicrophoneEnabled(false, r, done); }));
+    EXPECT_FALSE(teacher->sound()->microphoneOn());
+    EXPECT_TRUE(test::waitFor([&] { return heardBy(*student) < kHeard; }, 20s)) << heardBy(*student);
 }
 
 TEST_F(RoomClient, AStudentWhoSendsNothingIsStillThere) {

@@ -1,6 +1,7 @@
 #include "call/room/janus_room.h"
 
 #include "base/async.h"
+#include "call/room/audio_engine.h"
 #include "call/room/frame_track.h"
 #include "call/room/janus_session.h"
 #include "call/room/media_branches.h"
@@ -290,7 +291,12 @@ void JanusRoom::removeFeed(long long id) {
 
 void JanusRoom::subscribe(long long feed) {
     QString error;
-    auto peer = WebRtcPeer::receiving({_devices.iceAddress, _devices.audioOutput}, this, &error);
+    WebRtcPeer::Options options{_devices.iceAddress, _devices.audioOutput, {}};
+    if (AudioEngine* sound = audio()) {
+        options.audioOutput = AudioEngine::receivingSink();
+        options.soundArrived = [sound](WebRtcPeer* peer, GstElement* heard) { sound->play(peer, heard); };
+    }
+    auto peer = WebRtcPeer::receiving(options, this, &error);
     if (!peer) {
         qWarning("room: cannot receive a feed (%s)", qUtf8Printable(error));
         return;
@@ -383,7 +389,7 @@ JanusRoom::Connection* JanusRoom::connectionOn(long long handle) const {
 QString JanusRoom::branchFor(Kind kind) const {
     switch (kind) {
         case Kind::microphone:
-            return media::microphoneBranch(_devices.microphone);
+            return media::microphoneBranch(_audio ? AudioEngine::sendingSource() : _devices.microphone);
         case Kind::camera:
             return media::cameraBranch(_devices.camera);
         case Kind::screenShare: {
@@ -397,15 +403,50 @@ QString JanusRoom::branchFor(Kind kind) const {
     return {};
 }
 
+// Made at first use; without it (no echo canceller installed) sound goes straight to and from the
+// devices.
+AudioEngine* JanusRoom::audio() {
+    if (_audio || _audioFailed) return _audio.get();
+    QString error;
+    _audio = AudioEngine::create({_devices.audioOutput, _devices.defaultAudioOutput, true}, this, &error);
+    if (!_audio) {
+        _audioFailed = true;
+        qWarning("room: no sound processing (%s)", qUtf8Printable(error));
+        return nullptr;
+    }
+    connect(_audio.get(), &AudioEngine::microphoneFailed, this, &JanusRoom::microphoneFailed);
+    connect(_audio.get(), &AudioEngine::outputMoved, this,
+            [this] { emit soundProblem(SoundProblem::outputMoved); });
+    connect(_audio.get(), &AudioEngine::outputLost, this,
+            [this] { emit soundProblem(SoundProblem::outputLost); });
+    return _audio.get();
+}
+
+void JanusRoom::microphoneFailed(const QString& reason) {
+    const auto it = _feeds.find(Kind::microphone);
+    auto finish = it != _feeds.end() ? std::exchange(it->second->done, {}) : nullptr;
+    unpublish(Kind::microphone);
+    if (finish) return finish(reason);  // still being turned on: its caller hears of it
+    _wanted[Kind::microphone] = false;
+    emit changed();
+    emit soundProblem(SoundProblem::microphoneStopped);
+}
+
 void JanusRoom::publish(Kind kind, std::function<void(const std::optional<QString>&)> done) {
+    if (kind == Kind::microphone) audio();
     const QString branch = branchFor(kind);
     if (branch.isEmpty() || !_session) {
         QTimer::singleShot(0, this, [done] { done(QStringLiteral("nothing to send from")); });
         return;
     }
     QString error;
-    auto peer = WebRtcPeer::sending(branch, {_devices.iceAddress, _devices.audioOutput}, this, &error);
+    auto peer = WebRtcPeer::sending(branch, {_devices.iceAddress, _devices.audioOutput, {}}, this, &error);
     if (!peer) {
+        QTimer::singleShot(0, this, [done, error] { done(error); });
+        return;
+    }
+    // The microphone is captured by the room's sound, which hands the connection what it makes of it.
+    if (kind == Kind::microphone && audio() && !_audio->sendMicrophone(*peer, _devices.microphone, &error)) {
         QTimer::singleShot(0, this, [done, error] { done(error); });
         return;
     }
@@ -622,6 +663,7 @@ void JanusRoom::tearDown() {
     _lastCounts.clear();
     _peerQuality.clear();
     _presence = 0;
+    if (_left) _audio.reset();  // releases the output device
     if (JanusSession* session = _session) {
         session->disconnect(this);
         session->close();

@@ -16,6 +16,7 @@ class QTimer;
 
 namespace tlv::call {
 
+class AudioEngine;
 class JanusSession;
 class WebRtcPeer;
 struct PeerStats;
@@ -58,6 +59,8 @@ public:
 
     bool isJoined() const { return _joined; }
     int rejoins() const { return _rejoins; }
+    // The room's sound, once something is sent or received.
+    AudioEngine* sound() const { return _audio.get(); }
 
 private:
     class Local;
@@ -90,6 +93,8 @@ private:
     void pollStats();
     QString branchFor(Kind kind) const;
     void rebuildParticipants();
+    AudioEngine* audio();
+    void microphoneFailed(const QString& reason);
 
     MediaDevices _devices;
     std::optional<room_rules::RoomAddress> _address;
@@ -112,6 +117,9 @@ private:
     std::unique_ptr<Local> _local;
     std::map<QString, std::unique_ptr<Remote>> _remotes;
     std::vector<QString> _remoteOrder;  // identities, first seen first
+
+    std::unique_ptr<AudioEngine> _audio;
+    bool _audioFailed = false;
 
     QTimer* _stats;
     QTimer* _rejoin;

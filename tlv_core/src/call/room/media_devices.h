@@ -12,6 +12,8 @@ struct MediaDevices {
     QString microphone = QStringLiteral("autoaudiosrc");
     QString camera = QStringLiteral("autovideosrc");
     QString audioOutput = QStringLiteral("autoaudiosink");
+    // Where the sound goes when `audioOutput` fails (unplugged during a class).
+    QString defaultAudioOutput = QStringLiteral("autoaudiosink");
     // The capturing element for a shared screen or window id; empty when the id is unknown.
     std::function<QString(const QString& sourceId)> screen;
     QString iceAddress;  // empty: every interface

@@ -93,6 +93,8 @@ void VideoStage::connectRoom() {
                     _onQuality(qualityName(quality));
             });
     connect(_room, &Room::disconnected, this, [this] { setNotice(QString::fromUtf8(stage::kDisconnected)); });
+    connect(_room, &Room::soundProblem, this,
+            [this](SoundProblem problem) { setNotice(stage::soundNotice(problem, _params.studentName)); });
     // The room client joins again by itself; once it has, the notice that promised so has done its work.
     connect(_room, &Room::reconnected, this, [this] {
         if (_notice == QString::fromUtf8(stage::kDisconnected)) setNotice({});
