@@ -128,7 +128,9 @@ std::optional<Figures> measure(bool processing) {
     QString error;
     auto engine = AudioEngine::create(
         {QStringLiteral("appsink name=speaker sync=true async=false max-buffers=4 drop=true"),
-         QStringLiteral("fakesink"), processing},
+         QStringLiteral("fakesink"),
+         {},
+         processing},
         nullptr, &error);
     if (!engine) {
         qWarning("no engine: %s", qUtf8Printable(error));

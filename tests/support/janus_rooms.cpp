@@ -57,6 +57,7 @@ call::MediaDevices testDevices(const QString& pattern) {
     devices.camera = QStringLiteral("videotestsrc is-live=true pattern=%1").arg(pattern);
     devices.audioOutput = QStringLiteral("fakesink sync=false");
     devices.defaultAudioOutput = devices.audioOutput;
+    devices.defaultMicrophone = devices.microphone;
     devices.screen = [](const QString& id) {
         return id == QStringLiteral("test-screen") ? QStringLiteral("videotestsrc is-live=true pattern=smpte")
                                                    : QString();

@@ -18,6 +18,7 @@ tlv::call::MediaDevices studentDevices() {
     devices.camera = QStringLiteral("videotestsrc is-live=true pattern=ball background-color=0xff1f4e5f");
     devices.audioOutput = QStringLiteral("fakesink sync=false");
     devices.defaultAudioOutput = devices.audioOutput;
+    devices.defaultMicrophone = devices.microphone;
     devices.iceAddress = QStringLiteral("127.0.0.2");
     return devices;
 }

@@ -45,11 +45,12 @@ void breakElement(GstElement* element) {
     gst_object_unref(element);
 }
 
-std::unique_ptr<AudioEngine> engine(
-    const QString& output = QStringLiteral("fakesink name=device sync=false")) {
+std::unique_ptr<AudioEngine> engine(const QString& fallbackMicrophone = {}) {
     QString error;
-    auto made = AudioEngine::create({output, QStringLiteral("fakesink name=fallback sync=false"), true},
-                                    nullptr, &error);
+    auto made =
+        AudioEngine::create({QStringLiteral("fakesink name=device sync=false"),
+                             QStringLiteral("fakesink name=fallback sync=false"), fallbackMicrophone, true},
+                            nullptr, &error);
     EXPECT_TRUE(made) << error.toStdString();
     return made;
 }
@@ -101,6 +102,38 @@ TEST(AudioEngine, AMicrophoneThatFailsIsSaidAndReleased) {
     EXPECT_FALSE(sound->microphoneOn());
     // A device that cannot be opened at all fails at once.
     EXPECT_FALSE(sound->sendMicrophone(&sender, QStringLiteral("no-such-element"), nullptr, &error));
+    EXPECT_FALSE(sound->microphoneOn());
+}
+
+// A chosen microphone unplugged during a class: the same sending goes on from the default one.
+TEST(AudioEngine, AChosenMicrophoneThatFailsMovesToTheDefault) {
+    auto sound = engine(kTone + QStringLiteral(" name=spare"));
+    ASSERT_TRUE(sound);
+    QSignalSpy moved(sound.get(), &AudioEngine::microphoneMoved);
+    QSignalSpy failed(sound.get(), &AudioEngine::microphoneFailed);
+    std::atomic<int> sent{0};
+    sound->tapMicrophone([&](const short*, int count) { sent += count; });
+    auto sender = std::make_unique<QObject>();
+    QString error;
+    ASSERT_TRUE(sound->sendMicrophone(sender.get(), kTone + QStringLiteral(" name=chosen"), nullptr, &error));
+    ASSERT_TRUE(test::waitFor([&] { return sound->microphoneLevel() > kHeard; }));
+
+    breakElement(sound->element("chosen"));
+    ASSERT_TRUE(test::waitFor([&] { return moved.count() == 1; }));
+    EXPECT_EQ(sound->element("chosen"), nullptr);
+    GstElement* spare = sound->element("spare");
+    EXPECT_NE(spare, nullptr);
+    if (spare) gst_object_unref(spare);
+    const int before = sent;
+    EXPECT_TRUE(test::waitFor([&] { return sent > before + AudioEngine::kRate / 4; }));
+    EXPECT_EQ(failed.count(), 0);
+
+    // The default failing as well stops the microphone, and says so.
+    breakElement(sound->element("spare"));
+    EXPECT_TRUE(test::waitFor([&] { return failed.count() == 1; }));
+    EXPECT_FALSE(sound->microphoneOn());
+    // The sending it served ending releases nothing more.
+    sender.reset();
     EXPECT_FALSE(sound->microphoneOn());
 }
 

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 
 namespace tlv::call {
@@ -129,6 +130,40 @@ TEST_F(RoomClient, EachSideHearsTheOthersTone) {
         run([&](const QObject* r, RoomDone done) { teacher->setMicrophoneEnabled(false, r, done); }));
     EXPECT_FALSE(teacher->sound()->microphoneOn());
     EXPECT_TRUE(test::waitFor([&] { return heardBy(*student) < kHeard; }, 20s)) << heardBy(*student);
+}
+
+// A received sound feed whose pipeline fails (a decoder error, say) is received afresh; one that
+// keeps failing is given up after a few tries, and the teacher is told.
+TEST_F(RoomClient, AFailedSoundFeedIsReceivedAgain) {
+    auto teacher = joined(QStringLiteral("ball"), false);
+    auto student = joined(QStringLiteral("snow"), false);
+    ASSERT_FALSE(run([&](const QObject* r, RoomDone done) { student->setMicrophoneEnabled(true, r, done); }));
+    QSignalSpy problems(teacher.get(), &Room::soundProblem);
+    // Broken sinks are held to the end, so that no new sink can take the place of one in memory.
+    std::vector<GstElement*> broken;
+    auto playingAfresh = [&] {
+        return test::waitFor(
+            [&] {
+                GstElement* sink = teacher->sound() ? teacher->sound()->feedSink(0) : nullptr;
+                if (sink) gst_object_unref(sink);
+                return sink && std::find(broken.begin(), broken.end(), sink) == broken.end() &&
+                       heardBy(*teacher) > kHeard;
+            },
+            20s);
+    };
+    for (int failure = 0; failure <= JanusRoom::kRemakes; ++failure) {
+        ASSERT_TRUE(playingAfresh()) << "after " << failure << " failures";
+        EXPECT_EQ(problems.count(), 0);
+        GstElement* failing = teacher->sound()->feedSink(0);
+        GError* error = g_error_new_literal(GST_STREAM_ERROR, GST_STREAM_ERROR_DECODE, "the decoder gave up");
+        gst_element_post_message(failing, gst_message_new_error(GST_OBJECT(failing), error, nullptr));
+        g_error_free(error);
+        broken.push_back(failing);
+    }
+    ASSERT_TRUE(test::waitFor([&] { return problems.count() == 1; }, 20s));
+    EXPECT_EQ(qvariant_cast<SoundProblem>(problems.at(0).at(0)), SoundProblem::studentUnheard);
+    EXPECT_EQ(teacher->sound()->feedsPlaying(), 0);
+    for (GstElement* sink : broken) gst_object_unref(sink);
 }
 
 TEST_F(RoomClient, AStudentWhoSendsNothingIsStillThere) {

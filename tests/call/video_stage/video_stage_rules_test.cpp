@@ -101,6 +101,8 @@ TEST(VideoStageRules, Texts) {
     } sounds[] = {
         {SoundProblem::microphoneStopped,
          "Your microphone stopped. Check that it is plugged in, then press Unmute."},
+        {SoundProblem::microphoneMoved,
+         "Your microphone stopped. The class now uses the computer's default microphone."},
         {SoundProblem::outputMoved,
          "Your speaker stopped. The class now plays on the computer's default speaker."},
         {SoundProblem::outputLost,

@@ -301,6 +301,7 @@ bool AudioEngine::sendMicrophone(const QObject* owner, const QString& source, Gs
         _shared->sendTo = appsrc ? GST_ELEMENT(gst_object_ref(appsrc)) : nullptr;
     }
     _microphone = bin;
+    _microphoneSource = source;
     _sender = owner;
     gst_bin_add(GST_BIN(_pipeline), bin);
     if (!gst_element_sync_state_with_parent(bin)) {
@@ -425,8 +426,24 @@ GstElement* AudioEngine::element(const char* name) const {
 void AudioEngine::failed(bool microphone, const QString& reason) {
     if (microphone) {
         qWarning("sound: the microphone stopped (%s)", qUtf8Printable(reason));
+        // A chosen microphone that goes (unplugged) is replaced by the default one, for the same sending.
+        const QObject* owner = _sender;
+        const QString source = _microphoneSource;
+        GstElement* sendTo = nullptr;
+        {
+            const std::lock_guard guard(_shared->lock);
+            if (_shared->sendTo) sendTo = GST_ELEMENT(gst_object_ref(_shared->sendTo));
+        }
         stopMicrophone();
-        emit microphoneFailed(reason);
+        QString error;
+        const bool moved = !_options.fallbackMicrophone.isEmpty() && source != _options.fallbackMicrophone &&
+                           sendMicrophone(owner, _options.fallbackMicrophone, sendTo, &error);
+        if (sendTo) gst_object_unref(sendTo);
+        if (moved) {
+            emit microphoneMoved(reason);
+        } else {
+            emit microphoneFailed(reason);
+        }
         return;
     }
     // The output, or what feeds it: the whole pipeline restarts, on the default output. The default

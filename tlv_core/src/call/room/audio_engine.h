@@ -27,6 +27,8 @@ public:
         QString output = QStringLiteral("autoaudiosink");
         // Where the sound goes when `output` fails.
         QString fallbackOutput = QStringLiteral("autoaudiosink");
+        // What is captured instead when the chosen microphone fails; empty: nothing.
+        QString fallbackMicrophone;
         // Off, the microphone is sent untouched (what the echo benchmark compares with).
         bool processing = true;
     };
@@ -66,6 +68,8 @@ public:
     GstElement* element(const char* name) const;
 
 signals:
+    // The chosen microphone failed: the default one is sent instead.
+    void microphoneMoved(const QString& reason);
     // The microphone stopped; it is no longer sent.
     void microphoneFailed(const QString& reason);
     // The output device failed: the sound now goes to the system's default output.
@@ -90,6 +94,7 @@ private:
     GstElement* _output = nullptr;      // the output device's bin
     GstElement* _microphone = nullptr;  // the capture bin, while sending
     const QObject* _sender = nullptr;
+    QString _microphoneSource;
     QString _probe;
     struct Feed;
     std::vector<std::unique_ptr<Feed>> _feeds;

@@ -333,8 +333,16 @@ void JanusRoom::subscribe(long long feed) {
     connect(media, &WebRtcPeer::failed, this, [this, feed, current](const QString& reason) {
         if (!current()) return;
         qWarning("room: receiving a feed failed (%s)", qUtf8Printable(reason));
+        const Kind kind = _subscriptions[feed]->label.kind;
+        if (_session && _subscriptions[feed]->handle) _session->detach(_subscriptions[feed]->handle);
         forgetPeer(_subscriptions[feed]->peer.get());
         _subscriptions.erase(feed);
+        // Received afresh, a few times at most: a feed that keeps failing is given up, and said so.
+        if (_remoteFeeds.count(feed) && ++_remade[feed] <= kRemakes) {
+            subscribe(feed);
+        } else if (kind == Kind::microphone) {
+            emit soundProblem(SoundProblem::studentUnheard);
+        }
         emit changed();
     });
     if (!media->start(&error)) {
@@ -408,13 +416,16 @@ QString JanusRoom::branchFor(Kind kind) const {
 AudioEngine* JanusRoom::audio() {
     if (_audio || _audioFailed) return _audio.get();
     QString error;
-    _audio = AudioEngine::create({_devices.audioOutput, _devices.defaultAudioOutput, true}, this, &error);
+    _audio = AudioEngine::create(
+        {_devices.audioOutput, _devices.defaultAudioOutput, _devices.defaultMicrophone, true}, this, &error);
     if (!_audio) {
         _audioFailed = true;
         qWarning("room: no sound processing (%s)", qUtf8Printable(error));
         return nullptr;
     }
     connect(_audio.get(), &AudioEngine::microphoneFailed, this, &JanusRoom::microphoneFailed);
+    connect(_audio.get(), &AudioEngine::microphoneMoved, this,
+            [this] { emit soundProblem(SoundProblem::microphoneMoved); });
     connect(_audio.get(), &AudioEngine::outputMoved, this,
             [this] { emit soundProblem(SoundProblem::outputMoved); });
     connect(_audio.get(), &AudioEngine::outputLost, this,
@@ -657,6 +668,7 @@ void JanusRoom::tearDown() {
     _subscriptions.clear();
     _feeds.clear();
     _remoteFeeds.clear();
+    _remade.clear();
     _remotes.clear();
     _remoteOrder.clear();
     _cut.clear();

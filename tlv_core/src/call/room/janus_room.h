@@ -44,6 +44,8 @@ public:
     // nothing arriving on any feed being received for this many looks at the statistics in a row.
     static constexpr std::chrono::seconds kMediaGrace{4};
     static constexpr int kQuietLooks = 3;
+    // How many times a received feed that fails is received afresh.
+    static constexpr int kRemakes = 3;
 
     explicit JanusRoom(MediaDevices devices, QObject* parent = nullptr);
     ~JanusRoom() override;
@@ -113,6 +115,7 @@ private:
     std::map<Kind, std::unique_ptr<Feed>> _feeds;
     std::map<long long, room_rules::FeedLabel> _remoteFeeds;  // every other participant's handle
     std::map<long long, std::unique_ptr<Subscription>> _subscriptions;
+    std::map<long long, int> _remade;  // received feeds that failed: how often they were received again
 
     std::unique_ptr<Local> _local;
     std::map<QString, std::unique_ptr<Remote>> _remotes;

@@ -10,6 +10,8 @@ namespace tlv::call {
 // address to use for media.
 struct MediaDevices {
     QString microphone = QStringLiteral("autoaudiosrc");
+    // What is captured when `microphone` fails (unplugged during a class).
+    QString defaultMicrophone = QStringLiteral("autoaudiosrc");
     QString camera = QStringLiteral("autovideosrc");
     QString audioOutput = QStringLiteral("autoaudiosink");
     // Where the sound goes when `audioOutput` fails (unplugged during a class).

@@ -23,6 +23,7 @@ enum class TrackSource { camera, screenShare };
 // What went wrong with the class's sound, for the teacher to be told.
 enum class SoundProblem {
     microphoneStopped,  // the microphone failed during the class: it is no longer sent
+    microphoneMoved,    // the chosen microphone failed: the default one is sent instead
     outputMoved,        // the chosen output failed: the sound plays on the default one
     outputLost,         // no output plays the sound
     studentUnheard,     // a received sound feed failed and could not be received again

@@ -39,6 +39,9 @@ QString soundNotice(SoundProblem problem, const QString& studentName) {
     switch (problem) {
         case SoundProblem::microphoneStopped:
             return QStringLiteral("Your microphone stopped. Check that it is plugged in, then press Unmute.");
+        case SoundProblem::microphoneMoved:
+            return QStringLiteral(
+                "Your microphone stopped. The class now uses the computer's default microphone.");
         case SoundProblem::outputMoved:
             return QStringLiteral(
                 "Your speaker stopped. The class now plays on the computer's default speaker.");
