@@ -155,7 +155,7 @@ bool AudioEngine::build(QString* error) {
                                 "audiotestsrc wave=silence is-live=true samplesperbuffer=%1 ! %2 ! "
                                 "audiomixer name=mixer latency=%3 ! %2 ! webrtcechoprobe name=%4 ! "
                                 "level name=played interval=%5")
-                                .arg(kRate / 100)
+                                .arg(kRate / 50)
                                 .arg(kFormat)
                                 .arg(kMixerLatency)
                                 .arg(_probe)
