@@ -172,6 +172,30 @@ TEST(DeviceList, ListsDevicesAndFollowsTheirComingsAndGoings) {
     gst_object_unref(provider);
 }
 
+TEST(DeviceList, ARoomCapturesFromTheChosenDevicesThatArePresent) {
+    const std::vector<MediaDevice> present = {
+        {Kind::microphone, QStringLiteral("usb-1"), QStringLiteral("USB microphone"),
+         QStringLiteral("usb mic")},
+        {Kind::speaker, QStringLiteral("usb-2"), QStringLiteral("USB speaker"),
+         QStringLiteral("usb speaker")},
+    };
+    MediaDevices devices;
+    devices.microphone = QStringLiteral("default mic");
+    devices.defaultMicrophone = QStringLiteral("default mic");
+    devices.camera = QStringLiteral("default camera");
+    devices.audioOutput = QStringLiteral("default speaker");
+    devices.microphoneId = QStringLiteral("usb-1");
+    devices.cameraId = QStringLiteral("unplugged");
+    devices.speakerId = QStringLiteral("usb-2");
+    const MediaDevices chosen = withChosenDevices(devices, present);
+    EXPECT_EQ(chosen.microphone, QStringLiteral("usb mic"));
+    EXPECT_EQ(chosen.camera, QStringLiteral("default camera"));
+    EXPECT_EQ(chosen.audioOutput, QStringLiteral("usb speaker"));
+    // Should the chosen ones fail during the class, the defaults take over.
+    EXPECT_EQ(chosen.defaultMicrophone, QStringLiteral("default mic"));
+    EXPECT_EQ(chosen.defaultAudioOutput, MediaDevices{}.defaultAudioOutput);
+}
+
 // What a device reports goes into a description: it stays one property of one element.
 TEST(DeviceList, AnOddDeviceValueStaysInItsProperty) {
     GstDeviceProvider* provider = testProvider();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "call/room/media_devices.h"
+
 #include <optional>
 #include <vector>
 
@@ -23,6 +25,10 @@ struct MediaDevice {
 // nothing was chosen or it is gone.
 std::optional<MediaDevice> chosenDevice(const std::vector<MediaDevice>& present, MediaDevice::Kind kind,
                                         const QString& savedId);
+
+// `devices` capturing from and playing to the chosen devices that are `present`; the others, and
+// what replaces a device that fails during the class, stay as they were.
+MediaDevices withChosenDevices(MediaDevices devices, const std::vector<MediaDevice>& present);
 
 // The microphones, cameras and speakers present now, kept up to date as they come and go. Reports
 // arrive on the UI thread.

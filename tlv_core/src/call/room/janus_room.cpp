@@ -2,6 +2,7 @@
 
 #include "base/async.h"
 #include "call/room/audio_engine.h"
+#include "call/room/device_list.h"
 #include "call/room/frame_track.h"
 #include "call/room/janus_session.h"
 #include "call/room/media_branches.h"
@@ -130,7 +131,12 @@ private:
 JanusRoomClient::JanusRoomClient(MediaDevices devices) : _devices(std::move(devices)) {}
 
 std::unique_ptr<Room> JanusRoomClient::createRoom() {
-    return std::make_unique<JanusRoom>(_devices);
+    if (_devices.microphoneId.isEmpty() && _devices.cameraId.isEmpty() && _devices.speakerId.isEmpty())
+        return std::make_unique<JanusRoom>(_devices);
+    // The chosen devices as they are when the class begins.
+    DeviceList present;
+    present.start();
+    return std::make_unique<JanusRoom>(withChosenDevices(_devices, present.devices()));
 }
 
 JanusRoom::JanusRoom(MediaDevices devices, QObject* parent)

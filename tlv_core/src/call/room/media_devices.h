@@ -19,6 +19,11 @@ struct MediaDevices {
     // The capturing element for a shared screen or window id; empty when the id is unknown.
     std::function<QString(const QString& sourceId)> screen;
     QString iceAddress;  // empty: every interface
+    // The devices the teacher chose, by the ids `DeviceList` gives them; empty: the system's default.
+    // A chosen device that is not present is not used: the description above is.
+    QString microphoneId;
+    QString cameraId;
+    QString speakerId;
 };
 
 // Test pictures and sound instead of the camera and microphone, and media over the demo's private
