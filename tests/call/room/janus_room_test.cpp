@@ -166,6 +166,54 @@ TEST_F(RoomClient, AFailedSoundFeedIsReceivedAgain) {
     for (GstElement* sink : broken) gst_object_unref(sink);
 }
 
+// The microphone failing during the class: the teacher is told, the microphone is no longer sent,
+// and turning it on again works once the device is back. A chosen microphone that fails gives way
+// to the default one instead.
+TEST_F(RoomClient, AMicrophoneThatFailsIsSaid) {
+    const struct {
+        QString fallback;
+        SoundProblem said;
+        bool stillSent;
+    } cases[] = {
+        {QStringLiteral("audiotestsrc is-live=true wave=sine freq=660 volume=0.2 name=spare"),
+         SoundProblem::microphoneMoved, true},
+        {QString(), SoundProblem::microphoneStopped, false},
+    };
+    for (const auto& c : cases) {
+        MediaDevices devices = test::testDevices(QStringLiteral("ball"));
+        devices.microphone += QStringLiteral(" name=chosen");
+        devices.defaultMicrophone = c.fallback;
+        JanusRoom teacher(devices);
+        ASSERT_FALSE(run([&](const QObject* r, RoomDone done) {
+            teacher.connectTo(server.roomUrl(roomId), server.token(), r, done);
+        }));
+        ASSERT_FALSE(
+            run([&](const QObject* r, RoomDone done) { teacher.setMicrophoneEnabled(true, r, done); }));
+        auto student = joined(QStringLiteral("snow"), false);
+        ASSERT_TRUE(test::waitFor([&] { return heardBy(*student) > kHeard; }, 20s));
+        QSignalSpy problems(&teacher, &Room::soundProblem);
+
+        GstElement* chosen = teacher.sound()->element("chosen");
+        ASSERT_NE(chosen, nullptr);
+        GError* error = g_error_new_literal(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_READ, "unplugged");
+        gst_element_post_message(chosen, gst_message_new_error(GST_OBJECT(chosen), error, nullptr));
+        g_error_free(error);
+        gst_object_unref(chosen);
+
+        ASSERT_TRUE(test::waitFor([&] { return problems.count() == 1; }));
+        EXPECT_EQ(qvariant_cast<SoundProblem>(problems.at(0).at(0)), c.said);
+        EXPECT_EQ(teacher.localParticipant()->isMicrophoneEnabled(), c.stillSent);
+        if (c.stillSent) {
+            EXPECT_TRUE(test::waitFor([&] { return heardBy(*student) > kHeard; }, 20s));
+        } else {
+            EXPECT_TRUE(test::waitFor([&] { return student->remoteParticipants().front()->isMuted(); }, 20s));
+            ASSERT_FALSE(
+                run([&](const QObject* r, RoomDone done) { teacher.setMicrophoneEnabled(true, r, done); }));
+            EXPECT_TRUE(test::waitFor([&] { return heardBy(*student) > kHeard; }, 20s));
+        }
+    }
+}
+
 TEST_F(RoomClient, AStudentWhoSendsNothingIsStillThere) {
     auto teacher = joined(QStringLiteral("ball"));
     auto student = joined(QStringLiteral("snow"), false);
