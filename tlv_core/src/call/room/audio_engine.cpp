@@ -161,12 +161,14 @@ bool AudioEngine::build(QString* error) {
                                 .arg(_probe)
                                 .arg(std::chrono::nanoseconds(kLevelEvery).count());
     GError* gerror = nullptr;
-    _pipeline = gst_parse_launch(playing.toUtf8().constData(), &gerror);
-    if (!_pipeline || gerror) {
+    GstElement* pipeline = gst_parse_launch(playing.toUtf8().constData(), &gerror);
+    // Without the canceller's plugin (a missing element), the room does without the engine.
+    if (!pipeline || gerror) {
         *error = errorText(gerror);
+        if (pipeline) gst_object_unref(gst_object_ref_sink(pipeline));
         return false;
     }
-    gst_object_ref_sink(_pipeline);
+    _pipeline = GST_ELEMENT(gst_object_ref_sink(pipeline));
     // One clock for every room pipeline, whatever the output device offers.
     GstClock* clock = gst_system_clock_obtain();
     gst_pipeline_use_clock(GST_PIPELINE(_pipeline), clock);
