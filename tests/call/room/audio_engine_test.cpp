@@ -70,6 +70,18 @@ TEST(AudioEngine, PlaysEachReceivedFeedWhileItsConnectionLives) {
     EXPECT_TRUE(test::waitFor([&] { return sound->outputLevel() < kHeard; })) << sound->outputLevel();
 }
 
+TEST(AudioEngine, ATestSoundPlaysForAMoment) {
+    auto sound = engine();
+    ASSERT_TRUE(sound);
+    ASSERT_TRUE(test::waitFor([&] { return sound->outputLevel() < kHeard; }));
+    sound->playTestSound();
+    EXPECT_TRUE(sound->playingTestSound());
+    EXPECT_TRUE(test::waitFor([&] { return sound->outputLevel() > kHeard; })) << sound->outputLevel();
+    // Over by itself.
+    EXPECT_TRUE(test::waitFor([&] { return !sound->playingTestSound(); }, AudioEngine::kTestSoundLength * 3));
+    EXPECT_TRUE(test::waitFor([&] { return sound->outputLevel() < kHeard; })) << sound->outputLevel();
+}
+
 TEST(AudioEngine, CapturesTheMicrophoneWhileItsConnectionLives) {
     auto sound = engine();
     ASSERT_TRUE(sound);

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include <QPointer>
+#include <QTimer>
 
 #include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
@@ -112,6 +113,7 @@ AudioEngine::~AudioEngine() {
         gst_object_unref(feed->appsink);
     }
     if (_pipeline) {
+        stopTestSound();
         gst_element_set_state(_pipeline, GST_STATE_NULL);
         GstBus* bus = gst_element_get_bus(_pipeline);
         gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
@@ -397,6 +399,41 @@ void AudioEngine::play(const QObject* owner, GstElement* appsink) {
         gst_object_unref(gone->appsrc);
     });
     _feeds.push_back(std::move(feed));
+}
+
+void AudioEngine::playTestSound() {
+    if (_testSound) return;
+    QString error;
+    GstElement* tone = parsedBin(QStringLiteral("audiotestsrc is-live=true wave=sine freq=660 volume=0.2 "
+                                                "samplesperbuffer=%1 ! capsfilter caps=\"%2\"")
+                                     .arg(kRate / 50)
+                                     .arg(kFormat),
+                                 true, &error);
+    if (!tone) {
+        qWarning("sound: no test sound (%s)", qUtf8Printable(error));
+        return;
+    }
+    _testSound = GST_ELEMENT(gst_object_ref_sink(tone));
+    gst_bin_add(GST_BIN(_pipeline), _testSound);
+    _testSoundPad = gst_element_request_pad_simple(_mixer, "sink_%u");
+    GstPad* out = gst_element_get_static_pad(_testSound, "src");
+    gst_pad_link(out, _testSoundPad);
+    gst_object_unref(out);
+    gst_element_sync_state_with_parent(_testSound);
+    QTimer::singleShot(kTestSoundLength, this, &AudioEngine::stopTestSound);
+}
+
+void AudioEngine::stopTestSound() {
+    if (!_testSound) return;
+    gst_element_set_state(_testSound, GST_STATE_NULL);
+    GstPad* out = gst_element_get_static_pad(_testSound, "src");
+    gst_pad_unlink(out, _testSoundPad);
+    gst_object_unref(out);
+    gst_element_release_request_pad(_mixer, _testSoundPad);
+    gst_object_unref(_testSoundPad);
+    _testSoundPad = nullptr;
+    gst_bin_remove(GST_BIN(_pipeline), _testSound);
+    gst_object_unref(std::exchange(_testSound, nullptr));
 }
 
 int AudioEngine::feedsPlaying() const {

@@ -8,6 +8,7 @@
 #include <QString>
 
 typedef struct _GstElement GstElement;
+typedef struct _GstPad GstPad;
 
 namespace tlv::call {
 
@@ -55,6 +56,10 @@ public:
     // Plays what `appsink` receives, mixed with the other feeds, for as long as `owner` lives.
     void play(const QObject* owner, GstElement* appsink);
     int feedsPlaying() const;
+    // A short tone on the output, mixed with the rest, so that the teacher can check they hear.
+    static constexpr std::chrono::milliseconds kTestSoundLength{1500};
+    void playTestSound();
+    bool playingTestSound() const { return _testSound != nullptr; }
     // The appsink a played feed ends in (a new reference), or null: where its connection's errors arise.
     GstElement* feedSink(int index) const;
 
@@ -86,6 +91,7 @@ private:
     bool attachOutput(const QString& description, QString* error);
     void stopMicrophone();
     void failed(bool microphone, const QString& reason);
+    void stopTestSound();
 
     Options _options;
     std::shared_ptr<Shared> _shared;
@@ -93,6 +99,8 @@ private:
     GstElement* _mixer = nullptr;
     GstElement* _output = nullptr;      // the output device's bin
     GstElement* _microphone = nullptr;  // the capture bin, while sending
+    GstElement* _testSound = nullptr;   // while it plays
+    GstPad* _testSoundPad = nullptr;
     const QObject* _sender = nullptr;
     QString _microphoneSource;
     QString _probe;
