@@ -95,6 +95,8 @@ call::MediaDevices testDevices(const QString& pattern) {
     devices.microphone = QStringLiteral("audiotestsrc is-live=true wave=sine freq=440 volume=0.2");
     devices.camera = QStringLiteral("videotestsrc is-live=true pattern=%1").arg(pattern);
     devices.audioOutput = QStringLiteral("fakesink sync=false");
+    devices.defaultAudioOutput = devices.audioOutput;
+    devices.defaultMicrophone = devices.microphone;
     devices.screen = [](const QString& id) {
         return id == QStringLiteral("test-screen") ? QStringLiteral("videotestsrc is-live=true pattern=smpte")
                                                    : QString();

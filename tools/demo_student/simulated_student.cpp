@@ -17,6 +17,8 @@ tlv::call::MediaDevices studentDevices() {
     devices.microphone = QStringLiteral("audiotestsrc is-live=true wave=sine freq=440 volume=0.05");
     devices.camera = QStringLiteral("videotestsrc is-live=true pattern=ball background-color=0xff1f4e5f");
     devices.audioOutput = QStringLiteral("fakesink sync=false");
+    devices.defaultAudioOutput = devices.audioOutput;
+    devices.defaultMicrophone = devices.microphone;
     devices.iceAddress = QStringLiteral("127.0.0.2");
     return devices;
 }

@@ -2,6 +2,7 @@
 // a teacher and a simulated student, both sending GStreamer's test sources.
 #include "call/room/janus_room.h"
 
+#include "call/room/audio_engine.h"
 #include "call/room/frame_track.h"
 #include "call/video_stage/stage_picture.h"
 #include "call/video_stage/video_stage.h"
@@ -18,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 
 namespace tlv::call {
@@ -78,6 +80,13 @@ bool isBlue(const QColor& colour) {
     return colour.isValid() && colour.blue() > 200 && colour.red() < 60 && colour.green() < 60;
 }
 
+// What a tone of the test sources comes out at, far above the silence the output plays otherwise.
+constexpr double kHeard = -50;
+
+double heardBy(const JanusRoom& room) {
+    return room.sound() ? room.sound()->outputLevel() : AudioEngine::kSilent;
+}
+
 class RoomClient : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -126,6 +135,110 @@ TEST_F(RoomClient, ReceivesTheStudentsFramesAndSendsItsOwn) {
     const auto own = teacher->localParticipant()->videoPublications();
     ASSERT_EQ(own.size(), 1u);
     EXPECT_TRUE(test::waitFor([&] { return !own.front().track->frame().isNull(); }));
+}
+
+// Sound both ways: each side's test tone goes through its canceller and the room, and comes out of
+// the other side's output; a side that sends nothing is not heard.
+TEST_F(RoomClient, EachSideHearsTheOthersTone) {
+    auto teacher = joined(QStringLiteral("ball"), false);
+    auto student = joined(QStringLiteral("snow"), false);
+    ASSERT_FALSE(run([&](const QObject* r, RoomDone done) { teacher->setMicrophoneEnabled(true, r, done); }));
+    ASSERT_TRUE(test::waitFor([&] { return heardBy(*student) > kHeard; }, 20s)) << heardBy(*student);
+    EXPECT_TRUE(teacher->sound()->microphoneOn());
+    EXPECT_GT(teacher->sound()->microphoneLevel(), kHeard);
+    EXPECT_LT(heardBy(*teacher), kHeard);
+
+    ASSERT_FALSE(run([&](const QObject* r, RoomDone done) { student->setMicrophoneEnabled(true, r, done); }));
+    EXPECT_TRUE(test::waitFor([&] { return heardBy(*teacher) > kHeard; }, 20s)) << heardBy(*teacher);
+    EXPECT_EQ(teacher->sound()->feedsPlaying(), 1);
+
+    // Muted, the teacher is no longer heard and the microphone is released.
+    ASSERT_FALSE(
+        run([&](const QObject* r, RoomDone done) { teacher->setMicrophoneEnabled(false, r, done); }));
+    EXPECT_FALSE(teacher->sound()->microphoneOn());
+    EXPECT_TRUE(test::waitFor([&] { return heardBy(*student) < kHeard; }, 20s)) << heardBy(*student);
+}
+
+// A received sound feed whose pipeline fails (a decoder error, say) is received afresh; one that
+// keeps failing is given up after a few tries, and the teacher is told.
+TEST_F(RoomClient, AFailedSoundFeedIsReceivedAgain) {
+    auto teacher = joined(QStringLiteral("ball"), false);
+    auto student = joined(QStringLiteral("snow"), false);
+    ASSERT_FALSE(run([&](const QObject* r, RoomDone done) { student->setMicrophoneEnabled(true, r, done); }));
+    QSignalSpy problems(teacher.get(), &Room::soundProblem);
+    // Broken sinks are held to the end, so that no new sink can take the place of one in memory.
+    std::vector<GstElement*> broken;
+    auto playingAfresh = [&] {
+        return test::waitFor(
+            [&] {
+                GstElement* sink = teacher->sound() ? teacher->sound()->feedSink(0) : nullptr;
+                if (sink) gst_object_unref(sink);
+                return sink && std::find(broken.begin(), broken.end(), sink) == broken.end() &&
+                       heardBy(*teacher) > kHeard;
+            },
+            20s);
+    };
+    for (int failure = 0; failure <= JanusRoom::kRemakes; ++failure) {
+        ASSERT_TRUE(playingAfresh()) << "after " << failure << " failures";
+        EXPECT_EQ(problems.count(), 0);
+        GstElement* failing = teacher->sound()->feedSink(0);
+        GError* error = g_error_new_literal(GST_STREAM_ERROR, GST_STREAM_ERROR_DECODE, "the decoder gave up");
+        gst_element_post_message(failing, gst_message_new_error(GST_OBJECT(failing), error, nullptr));
+        g_error_free(error);
+        broken.push_back(failing);
+    }
+    ASSERT_TRUE(test::waitFor([&] { return problems.count() == 1; }, 20s));
+    EXPECT_EQ(qvariant_cast<SoundProblem>(problems.at(0).at(0)), SoundProblem::studentUnheard);
+    EXPECT_EQ(teacher->sound()->feedsPlaying(), 0);
+    for (GstElement* sink : broken) gst_object_unref(sink);
+}
+
+// The microphone failing during the class: the teacher is told, the microphone is no longer sent,
+// and turning it on again works once the device is back. A chosen microphone that fails gives way
+// to the default one instead.
+TEST_F(RoomClient, AMicrophoneThatFailsIsSaid) {
+    const struct {
+        QString fallback;
+        SoundProblem said;
+        bool stillSent;
+    } cases[] = {
+        {QStringLiteral("audiotestsrc is-live=true wave=sine freq=660 volume=0.2 name=spare"),
+         SoundProblem::microphoneMoved, true},
+        {QString(), SoundProblem::microphoneStopped, false},
+    };
+    for (const auto& c : cases) {
+        MediaDevices devices = test::testDevices(QStringLiteral("ball"));
+        devices.microphone += QStringLiteral(" name=chosen");
+        devices.defaultMicrophone = c.fallback;
+        JanusRoom teacher(devices);
+        ASSERT_FALSE(run([&](const QObject* r, RoomDone done) {
+            teacher.connectTo(server.roomUrl(roomId), server.token(), r, done);
+        }));
+        ASSERT_FALSE(
+            run([&](const QObject* r, RoomDone done) { teacher.setMicrophoneEnabled(true, r, done); }));
+        auto student = joined(QStringLiteral("snow"), false);
+        ASSERT_TRUE(test::waitFor([&] { return heardBy(*student) > kHeard; }, 20s));
+        QSignalSpy problems(&teacher, &Room::soundProblem);
+
+        GstElement* chosen = teacher.sound()->element("chosen");
+        ASSERT_NE(chosen, nullptr);
+        GError* error = g_error_new_literal(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_READ, "unplugged");
+        gst_element_post_message(chosen, gst_message_new_error(GST_OBJECT(chosen), error, nullptr));
+        g_error_free(error);
+        gst_object_unref(chosen);
+
+        ASSERT_TRUE(test::waitFor([&] { return problems.count() == 1; }));
+        EXPECT_EQ(qvariant_cast<SoundProblem>(problems.at(0).at(0)), c.said);
+        EXPECT_EQ(teacher.localParticipant()->isMicrophoneEnabled(), c.stillSent);
+        if (c.stillSent) {
+            EXPECT_TRUE(test::waitFor([&] { return heardBy(*student) > kHeard; }, 20s));
+        } else {
+            EXPECT_TRUE(test::waitFor([&] { return student->remoteParticipants().front()->isMuted(); }, 20s));
+            ASSERT_FALSE(
+                run([&](const QObject* r, RoomDone done) { teacher.setMicrophoneEnabled(true, r, done); }));
+            EXPECT_TRUE(test::waitFor([&] { return heardBy(*student) > kHeard; }, 20s));
+        }
+    }
 }
 
 TEST_F(RoomClient, AStudentWhoSendsNothingIsStillThere) {

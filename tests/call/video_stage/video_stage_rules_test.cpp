@@ -95,6 +95,21 @@ TEST(VideoStageRules, Texts) {
     EXPECT_EQ(cameraLabel(false), QStringLiteral("Camera on"));
     EXPECT_EQ(screenLabel(true), QStringLiteral("Stop sharing"));
     EXPECT_EQ(screenLabel(false), QStringLiteral("Share screen"));
+    const struct {
+        SoundProblem problem;
+        const char* notice;
+    } sounds[] = {
+        {SoundProblem::microphoneStopped,
+         "Your microphone stopped. Check that it is plugged in, then press Unmute."},
+        {SoundProblem::microphoneMoved,
+         "Your microphone stopped. The class now uses the computer's default microphone."},
+        {SoundProblem::outputMoved,
+         "Your speaker stopped. The class now plays on the computer's default speaker."},
+        {SoundProblem::outputLost,
+         "The class's sound can't be played. Check your speakers or headphones, then leave and come back."},
+        {SoundProblem::studentUnheard,
+         "Yusuf Ali's sound stopped. Leave the class and come back to hear them again."}};
+    for (const auto& s : sounds) EXPECT_EQ(soundNotice(s.problem, yusuf), QString::fromUtf8(s.notice));
 }
 
 }  // namespace

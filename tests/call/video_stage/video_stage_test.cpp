@@ -210,6 +210,10 @@ TEST_F(VideoStageTest, QualityOfTheTeacherOnlyAndTheDisconnectionNotice) {
     // Back by itself: the notice that said it would be goes.
     emit room().reconnected();
     EXPECT_EQ(stage->notice(), QString());
+    // Sound that stops is said, not silent.
+    emit room().soundProblem(SoundProblem::microphoneStopped);
+    EXPECT_EQ(stage->notice(),
+              stage::soundNotice(SoundProblem::microphoneStopped, QStringLiteral("Yusuf Ali")));
 }
 
 // A room refused for good does not promise to come back by itself.

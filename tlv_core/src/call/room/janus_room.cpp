@@ -1,6 +1,8 @@
 #include "call/room/janus_room.h"
 
 #include "base/async.h"
+#include "call/room/audio_engine.h"
+#include "call/room/device_list.h"
 #include "call/room/frame_track.h"
 #include "call/room/janus_session.h"
 #include "call/room/media_branches.h"
@@ -137,7 +139,12 @@ private:
 JanusRoomClient::JanusRoomClient(MediaDevices devices) : _devices(std::move(devices)) {}
 
 std::unique_ptr<Room> JanusRoomClient::createRoom() {
-    return std::make_unique<JanusRoom>(_devices);
+    if (_devices.microphoneId.isEmpty() && _devices.cameraId.isEmpty() && _devices.speakerId.isEmpty())
+        return std::make_unique<JanusRoom>(_devices);
+    // The chosen devices as they are when the class begins.
+    DeviceList present;
+    present.start();
+    return std::make_unique<JanusRoom>(withChosenDevices(_devices, present.devices()));
 }
 
 JanusRoom::JanusRoom(MediaDevices devices, QObject* parent)
@@ -278,6 +285,9 @@ void JanusRoom::receiveWhatIsShown() {
     std::set<long long> wanted;
     for (const auto& [feed, label] : _remoteFeeds) {
         if (label.kind == Kind::presence || label.identity != student || !isNewest(feed)) continue;
+        // A feed that failed more often than it is received afresh stays given up.
+        if (const auto remade = _remade.find(feed); remade != _remade.end() && remade->second > kRemakes)
+            continue;
         if (int(wanted.size()) < kMaxReceived) wanted.insert(feed);
     }
     std::vector<long long> unwanted;
@@ -349,7 +359,12 @@ void JanusRoom::removeFeed(long long id) {
 
 void JanusRoom::subscribe(long long feed) {
     QString error;
-    auto peer = WebRtcPeer::receiving({_devices.iceAddress, _devices.audioOutput}, this, &error);
+    WebRtcPeer::Options options{_devices.iceAddress, _devices.audioOutput, {}};
+    if (AudioEngine* sound = audio()) {
+        options.audioOutput = AudioEngine::receivingSink();
+        options.soundArrived = [sound](WebRtcPeer* peer, GstElement* heard) { sound->play(peer, heard); };
+    }
+    auto peer = WebRtcPeer::receiving(options, this, &error);
     if (!peer) {
         qWarning("room: cannot receive a feed (%s)", qUtf8Printable(error));
         return;
@@ -385,7 +400,15 @@ void JanusRoom::subscribe(long long feed) {
     connect(media, &WebRtcPeer::failed, this, [this, feed, current](const QString& reason) {
         if (!current()) return;
         qWarning("room: receiving a feed failed (%s)", qUtf8Printable(reason));
+        const auto failedFeed = _subscriptions.find(feed);
+        const bool sound =
+            failedFeed != _subscriptions.end() && failedFeed->second->label.kind == Kind::microphone;
         dropSubscription(feed);
+        // Received afresh, a few times at most: a feed that keeps failing is given up, and said so.
+        if (++_remade[feed] <= kRemakes)
+            receiveWhatIsShown();
+        else if (sound)
+            emit soundProblem(SoundProblem::studentUnheard);
         emit changed();
     });
     if (!media->start(&error)) {
@@ -450,7 +473,7 @@ JanusRoom::Connection* JanusRoom::connectionOn(long long handle) const {
 QString JanusRoom::branchFor(Kind kind) const {
     switch (kind) {
         case Kind::microphone:
-            return media::microphoneBranch(_devices.microphone);
+            return media::microphoneBranch(_audio ? AudioEngine::sendingSource() : _devices.microphone);
         case Kind::camera:
             return media::cameraBranch(_devices.camera);
         case Kind::screenShare: {
@@ -464,15 +487,53 @@ QString JanusRoom::branchFor(Kind kind) const {
     return {};
 }
 
+// Made at first use; without it (no echo canceller installed) sound goes straight to and from the
+// devices.
+AudioEngine* JanusRoom::audio() {
+    if (_audio || _audioFailed) return _audio.get();
+    QString error;
+    _audio = AudioEngine::create(
+        {_devices.audioOutput, _devices.defaultAudioOutput, _devices.defaultMicrophone, true}, this, &error);
+    if (!_audio) {
+        _audioFailed = true;
+        qWarning("room: no sound processing (%s)", qUtf8Printable(error));
+        return nullptr;
+    }
+    connect(_audio.get(), &AudioEngine::microphoneFailed, this, &JanusRoom::microphoneFailed);
+    connect(_audio.get(), &AudioEngine::microphoneMoved, this,
+            [this] { emit soundProblem(SoundProblem::microphoneMoved); });
+    connect(_audio.get(), &AudioEngine::outputMoved, this,
+            [this] { emit soundProblem(SoundProblem::outputMoved); });
+    connect(_audio.get(), &AudioEngine::outputLost, this,
+            [this] { emit soundProblem(SoundProblem::outputLost); });
+    return _audio.get();
+}
+
+void JanusRoom::microphoneFailed(const QString& reason) {
+    const auto it = _feeds.find(Kind::microphone);
+    auto finish = it != _feeds.end() ? std::exchange(it->second->done, {}) : nullptr;
+    unpublish(Kind::microphone);
+    if (finish) return finish(reason);  // still being turned on: its caller hears of it
+    _wanted[Kind::microphone] = false;
+    emit changed();
+    emit soundProblem(SoundProblem::microphoneStopped);
+}
+
 void JanusRoom::publish(Kind kind, std::function<void(const std::optional<QString>&)> done) {
+    if (kind == Kind::microphone) audio();
     const QString branch = branchFor(kind);
     if (branch.isEmpty() || !_session) {
         QTimer::singleShot(0, this, [done] { done(QStringLiteral("nothing to send from")); });
         return;
     }
     QString error;
-    auto peer = WebRtcPeer::sending(branch, {_devices.iceAddress, _devices.audioOutput}, this, &error);
+    auto peer = WebRtcPeer::sending(branch, {_devices.iceAddress, _devices.audioOutput, {}}, this, &error);
     if (!peer) {
+        QTimer::singleShot(0, this, [done, error] { done(error); });
+        return;
+    }
+    // The microphone is captured by the room's sound, which hands the connection what it makes of it.
+    if (kind == Kind::microphone && audio() && !_audio->sendMicrophone(*peer, _devices.microphone, &error)) {
         QTimer::singleShot(0, this, [done, error] { done(error); });
         return;
     }
@@ -704,6 +765,7 @@ void JanusRoom::tearDown() {
     _remoteFeeds.clear();
     _announced.clear();
     _receivedAfresh.clear();
+    _remade.clear();
     _remotes.clear();
     _remoteOrder.clear();
     _cut.clear();
@@ -711,6 +773,7 @@ void JanusRoom::tearDown() {
     _lastCounts.clear();
     _peerQuality.clear();
     _presence = 0;
+    if (_left) _audio.reset();  // releases the output device
     if (JanusSession* session = _session) {
         session->disconnect(this);
         session->close();

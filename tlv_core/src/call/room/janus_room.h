@@ -16,6 +16,7 @@ class QTimer;
 
 namespace tlv::call {
 
+class AudioEngine;
 class JanusSession;
 struct JanusReply;
 class WebRtcPeer;
@@ -50,6 +51,8 @@ public:
     static constexpr std::chrono::seconds kLinkAnswerLimit{2};
     // At most the student's microphone, camera and shared screen are received.
     static constexpr int kMaxReceived = 3;
+    // How many times a received feed that fails is received afresh.
+    static constexpr int kRemakes = 3;
 
     explicit JanusRoom(MediaDevices devices, QObject* parent = nullptr);
     // `identity` names the participant in the room: one person joining again is known by it.
@@ -70,6 +73,8 @@ public:
     bool isRejoining() const;
     // How many remote feeds are being received.
     int receiving() const { return int(_subscriptions.size()); }
+    // The room's sound, once something is sent or received.
+    AudioEngine* sound() const { return _audio.get(); }
 
 private:
     class Local;
@@ -107,6 +112,8 @@ private:
     QString branchFor(Kind kind) const;
     Json withPin(Json join) const;
     void rebuildParticipants();
+    AudioEngine* audio();
+    void microphoneFailed(const QString& reason);
 
     MediaDevices _devices;
     std::optional<room_rules::RoomAddress> _address;
@@ -130,10 +137,14 @@ private:
     std::map<long long, int> _receivedAfresh;  // how often each quiet feed was
     unsigned long long _generations = 0;       // connections made so far
     std::map<long long, std::unique_ptr<Subscription>> _subscriptions;
+    std::map<long long, int> _remade;  // received feeds that failed: how often they were received again
 
     std::unique_ptr<Local> _local;
     std::map<QString, std::unique_ptr<Remote>> _remotes;
     std::vector<QString> _remoteOrder;  // identities, first seen first
+
+    std::unique_ptr<AudioEngine> _audio;
+    bool _audioFailed = false;
 
     QTimer* _stats;
     QTimer* _rejoin;

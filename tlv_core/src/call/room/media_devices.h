@@ -10,11 +10,20 @@ namespace tlv::call {
 // address to use for media.
 struct MediaDevices {
     QString microphone = QStringLiteral("autoaudiosrc");
+    // What is captured when `microphone` fails (unplugged during a class).
+    QString defaultMicrophone = QStringLiteral("autoaudiosrc");
     QString camera = QStringLiteral("autovideosrc");
     QString audioOutput = QStringLiteral("autoaudiosink");
+    // Where the sound goes when `audioOutput` fails (unplugged during a class).
+    QString defaultAudioOutput = QStringLiteral("autoaudiosink");
     // The capturing element for a shared screen or window id; empty when the id is unknown.
     std::function<QString(const QString& sourceId)> screen;
     QString iceAddress;  // empty: every interface
+    // The devices the teacher chose, by the ids `DeviceList` gives them; empty: the system's default.
+    // A chosen device that is not present is not used: the description above is.
+    QString microphoneId;
+    QString cameraId;
+    QString speakerId;
 };
 
 // Test pictures and sound instead of the camera and microphone, and media over the demo's private

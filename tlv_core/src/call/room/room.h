@@ -20,6 +20,15 @@ QString qualityName(ConnectionQuality quality);
 
 enum class TrackSource { camera, screenShare };
 
+// What went wrong with the class's sound, for the teacher to be told.
+enum class SoundProblem {
+    microphoneStopped,  // the microphone failed during the class: it is no longer sent
+    microphoneMoved,    // the chosen microphone failed: the default one is sent instead
+    outputMoved,        // the chosen output failed: the sound plays on the default one
+    outputLost,         // no output plays the sound
+    studentUnheard,     // a received sound feed failed and could not be received again
+};
+
 // A stream of pictures a renderer can draw; owned by the room, valid while its publication lists it.
 class VideoTrack : public QObject {
     Q_OBJECT
@@ -103,6 +112,7 @@ signals:
     // The room service refused this address and token for good (the room is gone, the token
     // expired): nothing more is tried until a new address or token comes.
     void refused();
+    void soundProblem(tlv::call::SoundProblem problem);
 };
 
 // Makes rooms: the platform's room client.

@@ -405,6 +405,12 @@ void WebRtcPeer::remotePad(void* padPointer) {
         boundPictureSize(depayloader);
         gst_object_unref(depayloader);
     }
+    if (GstElement* heard = gst_bin_get_by_name(GST_BIN(bin), "heard")) {
+        std::shared_ptr<GstElement> held(heard, [](GstElement* element) { gst_object_unref(element); });
+        _link->post([held](WebRtcPeer* peer) {
+            if (peer->_options.soundArrived) peer->_options.soundArrived(peer, held.get());
+        });
+    }
     gst_bin_add(GST_BIN(_pipeline), bin);
     gst_element_sync_state_with_parent(bin);
     GstPad* sink = gst_element_get_static_pad(bin, "sink");
@@ -414,6 +420,10 @@ void WebRtcPeer::remotePad(void* padPointer) {
         gst_object_unref(frames);
         _link->post([](WebRtcPeer* peer) { emit peer->trackAdded(); });
     }
+}
+
+GstElement* WebRtcPeer::element(const char* name) const {
+    return _pipeline ? gst_bin_get_by_name(GST_BIN(_pipeline), name) : nullptr;
 }
 
 void WebRtcPeer::stats(const QObject* receiver, std::function<void(const PeerStats&)> done) {

@@ -35,6 +35,9 @@ public:
     struct Options {
         QString iceAddress;  // the only local address to gather candidates on; empty: every interface
         QString audioOutput = QStringLiteral("autoaudiosink");
+        // When `audioOutput` holds an appsink named "heard": handed it, on the UI thread, once a
+        // remote sound stream ends in it.
+        std::function<void(WebRtcPeer* peer, GstElement* heard)> soundArrived;
     };
 
     // A sending peer: `branch` is a GStreamer description ending in RTP of one medium; when
@@ -55,6 +58,8 @@ public:
 
     // The pictures: a receiving peer's remote video, a sending peer's preview; null before the first.
     FrameTrack* track() const { return _track; }
+    // An element of the pipeline by name (a new reference), or null: where another pipeline joins.
+    GstElement* element(const char* name) const;
 
 signals:
     void localDescription(const QString& type, const QString& sdp);

@@ -95,6 +95,8 @@ void VideoStage::connectRoom() {
     connect(_room, &Room::disconnected, this, [this] { setNotice(QString::fromUtf8(stage::kDisconnected)); });
     // Refused for good (the room is gone, the token expired): only a new video record can help.
     connect(_room, &Room::refused, this, [this] { setNotice(QString::fromUtf8(stage::kConnectFailed)); });
+    connect(_room, &Room::soundProblem, this,
+            [this](SoundProblem problem) { setNotice(stage::soundNotice(problem, _params.studentName)); });
     // The room client joins again by itself; once it has, the notice that promised so has done its work.
     connect(_room, &Room::reconnected, this, [this] {
         if (_notice == QString::fromUtf8(stage::kDisconnected)) setNotice({});

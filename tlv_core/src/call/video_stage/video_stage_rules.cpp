@@ -35,6 +35,27 @@ QString qualityPill(ConnectionQuality quality) {
     return QStringLiteral("You: ") + qualityName(quality);
 }
 
+QString soundNotice(SoundProblem problem, const QString& studentName) {
+    switch (problem) {
+        case SoundProblem::microphoneStopped:
+            return QStringLiteral("Your microphone stopped. Check that it is plugged in, then press Unmute.");
+        case SoundProblem::microphoneMoved:
+            return QStringLiteral(
+                "Your microphone stopped. The class now uses the computer's default microphone.");
+        case SoundProblem::outputMoved:
+            return QStringLiteral(
+                "Your speaker stopped. The class now plays on the computer's default speaker.");
+        case SoundProblem::outputLost:
+            return QStringLiteral(
+                "The class's sound can't be played. Check your speakers or headphones, then leave and come "
+                "back.");
+        case SoundProblem::studentUnheard:
+            return studentName +
+                   QStringLiteral("'s sound stopped. Leave the class and come back to hear them again.");
+    }
+    return {};
+}
+
 QString microphoneLabel(bool enabled) {
     return enabled ? QStringLiteral("Mute") : QStringLiteral("Unmute");
 }

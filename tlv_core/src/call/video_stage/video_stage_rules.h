@@ -39,6 +39,9 @@ QString microphoneLabel(bool enabled);
 QString cameraLabel(bool enabled);
 QString screenLabel(bool shared);
 
+// What the teacher is told when the class's sound goes wrong.
+QString soundNotice(SoundProblem problem, const QString& studentName);
+
 // The stage's notices.
 inline constexpr const char* kConnectFailed =
     "The video couldn't connect. Check the internet connection, then leave and come back.";

@@ -1,0 +1,178 @@
+// The room's sound with GStreamer's test sources standing in for the devices and for the
+// connections on either side of it.
+#include "call/room/audio_engine.h"
+
+#include "wait.h"
+
+#include <QSignalSpy>
+
+#include <gst/gst.h>
+#include <gtest/gtest.h>
+
+namespace tlv::call {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A tone of the test sources comes out far above it; silence far below.
+constexpr double kHeard = -50;
+const QString kTone = QStringLiteral("audiotestsrc is-live=true wave=sine freq=440 volume=0.2");
+
+// A receiving connection's end: a tone decoded into the sink the engine drains.
+struct Connection : QObject {
+    Connection() {
+        pipeline = gst_parse_launch(
+            (kTone + QStringLiteral(" ! audioconvert ! audioresample ! ") + AudioEngine::receivingSink())
+                .toUtf8()
+                .constData(),
+            nullptr);
+        gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    }
+    ~Connection() override {
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_object_unref(pipeline);
+    }
+    GstElement* heard() const { return gst_bin_get_by_name(GST_BIN(pipeline), "heard"); }
+    GstElement* pipeline = nullptr;
+};
+
+// Makes `name` in `engine` report an error, as a device that goes away does.
+void breakElement(GstElement* element) {
+    ASSERT_NE(element, nullptr);
+    GError* error = g_error_new_literal(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_READ, "the device went away");
+    gst_element_post_message(element, gst_message_new_error(GST_OBJECT(element), error, nullptr));
+    g_error_free(error);
+    gst_object_unref(element);
+}
+
+std::unique_ptr<AudioEngine> engine(const QString& fallbackMicrophone = {}) {
+    QString error;
+    auto made =
+        AudioEngine::create({QStringLiteral("fakesink name=device sync=false"),
+                             QStringLiteral("fakesink name=fallback sync=false"), fallbackMicrophone, true},
+                            nullptr, &error);
+    EXPECT_TRUE(made) << error.toStdString();
+    return made;
+}
+
+TEST(AudioEngine, PlaysEachReceivedFeedWhileItsConnectionLives) {
+    auto sound = engine();
+    ASSERT_TRUE(sound);
+    EXPECT_TRUE(test::waitFor([&] { return sound->outputLevel() < kHeard; }));
+    auto connection = std::make_unique<Connection>();
+    GstElement* heard = connection->heard();
+    sound->play(connection.get(), heard);
+    gst_object_unref(heard);
+    EXPECT_TRUE(test::waitFor([&] { return sound->outputLevel() > kHeard; })) << sound->outputLevel();
+    EXPECT_EQ(sound->feedsPlaying(), 1);
+    connection.reset();
+    EXPECT_EQ(sound->feedsPlaying(), 0);
+    EXPECT_TRUE(test::waitFor([&] { return sound->outputLevel() < kHeard; })) << sound->outputLevel();
+}
+
+TEST(AudioEngine, ATestSoundPlaysForAMoment) {
+    auto sound = engine();
+    ASSERT_TRUE(sound);
+    ASSERT_TRUE(test::waitFor([&] { return sound->outputLevel() < kHeard; }));
+    sound->playTestSound();
+    EXPECT_TRUE(sound->playingTestSound());
+    EXPECT_TRUE(test::waitFor([&] { return sound->outputLevel() > kHeard; })) << sound->outputLevel();
+    // Over by itself.
+    EXPECT_TRUE(test::waitFor([&] { return !sound->playingTestSound(); }, AudioEngine::kTestSoundLength * 3));
+    EXPECT_TRUE(test::waitFor([&] { return sound->outputLevel() < kHeard; })) << sound->outputLevel();
+}
+
+TEST(AudioEngine, CapturesTheMicrophoneWhileItsConnectionLives) {
+    auto sound = engine();
+    ASSERT_TRUE(sound);
+    std::atomic<int> sent{0};
+    sound->tapMicrophone([&](const short*, int count) { sent += count; });
+    auto sender = std::make_unique<QObject>();
+    QString error;
+    ASSERT_TRUE(sound->sendMicrophone(sender.get(), kTone, nullptr, &error)) << error.toStdString();
+    EXPECT_TRUE(sound->microphoneOn());
+    EXPECT_TRUE(test::waitFor([&] {
+        return sound->microphoneLevel() > kHeard && sent > AudioEngine::kRate / 2;
+    })) << sound->microphoneLevel();
+    sender.reset();
+    EXPECT_FALSE(sound->microphoneOn());
+    const int after = sent;
+    test::waitFor([] { return false; }, 200ms);
+    EXPECT_EQ(sent, after);
+}
+
+TEST(AudioEngine, AMicrophoneThatFailsIsSaidAndReleased) {
+    auto sound = engine();
+    ASSERT_TRUE(sound);
+    QSignalSpy failed(sound.get(), &AudioEngine::microphoneFailed);
+    QObject sender;
+    QString error;
+    ASSERT_TRUE(sound->sendMicrophone(&sender, kTone + QStringLiteral(" name=microphone"), nullptr, &error));
+    ASSERT_TRUE(test::waitFor([&] { return sound->microphoneLevel() > kHeard; }));
+    breakElement(sound->element("microphone"));
+    EXPECT_TRUE(test::waitFor([&] { return failed.count() == 1; }));
+    EXPECT_FALSE(sound->microphoneOn());
+    // A device that cannot be opened at all fails at once.
+    EXPECT_FALSE(sound->sendMicrophone(&sender, QStringLiteral("no-such-element"), nullptr, &error));
+    EXPECT_FALSE(sound->microphoneOn());
+}
+
+// A chosen microphone unplugged during a class: the same sending goes on from the default one.
+TEST(AudioEngine, AChosenMicrophoneThatFailsMovesToTheDefault) {
+    auto sound = engine(kTone + QStringLiteral(" name=spare"));
+    ASSERT_TRUE(sound);
+    QSignalSpy moved(sound.get(), &AudioEngine::microphoneMoved);
+    QSignalSpy failed(sound.get(), &AudioEngine::microphoneFailed);
+    std::atomic<int> sent{0};
+    sound->tapMicrophone([&](const short*, int count) { sent += count; });
+    auto sender = std::make_unique<QObject>();
+    QString error;
+    ASSERT_TRUE(sound->sendMicrophone(sender.get(), kTone + QStringLiteral(" name=chosen"), nullptr, &error));
+    ASSERT_TRUE(test::waitFor([&] { return sound->microphoneLevel() > kHeard; }));
+
+    breakElement(sound->element("chosen"));
+    ASSERT_TRUE(test::waitFor([&] { return moved.count() == 1; }));
+    EXPECT_EQ(sound->element("chosen"), nullptr);
+    GstElement* spare = sound->element("spare");
+    EXPECT_NE(spare, nullptr);
+    if (spare) gst_object_unref(spare);
+    const int before = sent;
+    EXPECT_TRUE(test::waitFor([&] { return sent > before + AudioEngine::kRate / 4; }));
+    EXPECT_EQ(failed.count(), 0);
+
+    // The default failing as well stops the microphone, and says so.
+    breakElement(sound->element("spare"));
+    EXPECT_TRUE(test::waitFor([&] { return failed.count() == 1; }));
+    EXPECT_FALSE(sound->microphoneOn());
+    // The sending it served ending releases nothing more.
+    sender.reset();
+    EXPECT_FALSE(sound->microphoneOn());
+}
+
+TEST(AudioEngine, AnOutputThatFailsMovesToTheDefaultAndTheFeedsPlayOn) {
+    auto sound = engine();
+    ASSERT_TRUE(sound);
+    QSignalSpy moved(sound.get(), &AudioEngine::outputMoved);
+    QSignalSpy lost(sound.get(), &AudioEngine::outputLost);
+    Connection connection;
+    GstElement* heard = connection.heard();
+    sound->play(&connection, heard);
+    gst_object_unref(heard);
+    ASSERT_TRUE(test::waitFor([&] { return sound->outputLevel() > kHeard; }));
+
+    breakElement(sound->element("device"));
+    ASSERT_TRUE(test::waitFor([&] { return moved.count() == 1; }));
+    GstElement* fallback = sound->element("fallback");
+    EXPECT_NE(fallback, nullptr);
+    if (fallback) gst_object_unref(fallback);
+    EXPECT_EQ(sound->element("device"), nullptr);
+    EXPECT_TRUE(test::waitFor([&] { return sound->outputLevel() > kHeard; }));
+
+    // The default failing too is said, and not retried.
+    breakElement(sound->element("fallback"));
+    EXPECT_TRUE(test::waitFor([&] { return lost.count() == 1; }));
+    EXPECT_EQ(moved.count(), 1);
+}
+
+}  // namespace
+}  // namespace tlv::call
