@@ -9,7 +9,6 @@
 #include "net/network_module.h"
 #include "platform/installed_version.h"
 #include "platform/installer_trust.h"
-#include "platform/keychain_secure_store.h"
 #include "platform/platform_services.h"
 #include "platform/screen_sources.h"
 #include "platform/settings_preferences.h"
@@ -26,6 +25,7 @@
 #include "platform/win/win_download_marker.h"
 #include "platform/win/win_installer_trust.h"
 #include "platform/win/win_screen_sources.h"
+#include "platform/win/win_secure_store.h"
 #include "platform/win/win_stay_awake.h"
 #include "win/com_apartment.h"
 #include "win/console.h"
@@ -33,6 +33,7 @@
 
 #include <windows.h>
 #else
+#include "platform/keychain_secure_store.h"
 #include "platform/linux/dbus_notifier.h"
 #include "platform/linux/dbus_stay_awake.h"
 #include "platform/linux/font_config_warm_up.h"
@@ -59,9 +60,9 @@ int main(int argc, char** argv) {
 
     const QString appName = QStringLiteral("Tilavo Teacher");
     tlv::SettingsPreferences preferences;
-    tlv::KeychainSecureStore secrets;
     tlv::DesktopUrlLauncher urls;
 #ifdef _WIN32
+    tlv::WinSecureStore secrets;
     tlv::RegistryStartAtLogin startAtLogin(appName, QApplication::applicationFilePath());
     tlv::WinInstallerTrust installerTrust(tlv::buildSettings().installerPublisher,
                                           tlv::buildSettings().installerIssuer);
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     const QString instanceKey =
         QStringLiteral("tilavo-teacher-") + QString::fromStdWString(tlv::win::userSessionKey());
 #else
+    tlv::KeychainSecureStore secrets;
     tlv::XdgAutostart startAtLogin(appName, QApplication::applicationFilePath());
     tlv::NoInstallerTrust installerTrust;
     tlv::DBusNotifier dbusNotifier(appName);
