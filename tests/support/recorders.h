@@ -3,6 +3,8 @@
 #include "platform/download_marker.h"
 #include "platform/installer_trust.h"
 #include "platform/notifier.h"
+#include "platform/platform_services.h"
+#include "platform/stay_awake.h"
 #include "platform/url_launcher.h"
 
 #include <functional>
@@ -42,6 +44,27 @@ public:
     }
     QStringList shown;
     std::function<void()> lastClick;
+};
+
+// Stands in for the platform's way of keeping the computer awake while it lives, noting each hold
+// and release.
+class RecordingStayAwake : public StayAwake {
+public:
+    RecordingStayAwake() : _before(platformServices()) {
+        PlatformServices services = _before;
+        services.stayAwake = this;
+        registerPlatformServices(services);
+    }
+    ~RecordingStayAwake() override { registerPlatformServices(_before); }
+    RecordingStayAwake(const RecordingStayAwake&) = delete;
+    RecordingStayAwake& operator=(const RecordingStayAwake&) = delete;
+
+    void hold(const QString&) override { calls << QStringLiteral("hold"); }
+    void release() override { calls << QStringLiteral("release"); }
+    QStringList calls;
+
+private:
+    PlatformServices _before;
 };
 
 // A signature check with a verdict set by the test, remembering what it was asked about and telling

@@ -4,8 +4,6 @@
 #include "fake_clock.h"
 #include "http_server.h"
 #include "json_literal.h"
-#include "platform/platform_services.h"
-#include "platform/stay_awake.h"
 #include "recorders.h"
 #include "shell/app_shell.h"
 #include "shell/sidebar.h"
@@ -27,7 +25,6 @@
 
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -443,6 +440,16 @@ AppShell* showShell(QWidget& window, test::SignedIn& teacher, test::ShellParts& 
     return shell;
 }
 
+// A row's "Start class" button in `window`, if one offers it.
+QPushButton* rowStartButton(QWidget& window) {
+    QPushButton* start = nullptr;
+    for (auto* row : window.findChildren<today::ClassRow*>())
+        if (auto* b = row->findChild<QPushButton*>(QStringLiteral("rowStart"));
+            b && b->text() == "Start class")
+            start = b;
+    return start;
+}
+
 // Against the demo academy, through the shell: Start class opens the class room, which rings,
 // goes live, ends, and "Back to today" returns to a reloaded Today.
 TEST(TodayEndToEnd, StartRingGoLiveEndAndBack) {
@@ -457,13 +464,7 @@ TEST(TodayEndToEnd, StartRingGoLiveEndAndBack) {
     showShell(window, teacher, parts, parts.desktop);
 
     QPushButton* start = nullptr;
-    ASSERT_TRUE(test::waitFor([&] {
-        for (auto* row : window.findChildren<today::ClassRow*>())
-            if (auto* b = row->findChild<QPushButton*>(QStringLiteral("rowStart"));
-                b && b->text() == "Start class")
-                start = b;
-        return start != nullptr;
-    }));
+    ASSERT_TRUE(test::waitFor([&] { return (start = rowStartButton(window)) != nullptr; }));
     const int loadsBefore = teacher.server.requestsTo("/api/teach/today/");
     start->click();
     call::ClassRoomPage* room = nullptr;
@@ -482,17 +483,7 @@ TEST(TodayEndToEnd, StartRingGoLiveEndAndBack) {
 // A live class started from Today at the demo academy keeps the computer awake until it ends, and
 // says when the academy stops answering (the class goes on) and when it answers again.
 TEST(TodayEndToEnd, ALiveClassKeepsTheComputerAwakeAndSaysWhenTheAcademyIsGone) {
-    struct RecordingStayAwake : StayAwake {
-        QStringList calls;
-        void hold(const QString&) override { calls << QStringLiteral("hold"); }
-        void release() override { calls << QStringLiteral("release"); }
-    } awake;
-    const PlatformServices before = platformServices();
-    PlatformServices services = before;
-    services.stayAwake = &awake;
-    registerPlatformServices(services);
-    const auto restore = qScopeGuard([&] { registerPlatformServices(before); });
-
+    test::RecordingStayAwake awake;
     test::InTimeZone zone;
     test::SignedIn teacher;
     demo::CallTimings fast;
@@ -506,13 +497,7 @@ TEST(TodayEndToEnd, ALiveClassKeepsTheComputerAwakeAndSaysWhenTheAcademyIsGone) 
     showShell(window, teacher, parts, parts.desktop, clock);
 
     QPushButton* start = nullptr;
-    ASSERT_TRUE(test::waitFor([&] {
-        for (auto* row : window.findChildren<today::ClassRow*>())
-            if (auto* b = row->findChild<QPushButton*>(QStringLiteral("rowStart"));
-                b && b->text() == "Start class")
-                start = b;
-        return start != nullptr;
-    }));
+    ASSERT_TRUE(test::waitFor([&] { return (start = rowStartButton(window)) != nullptr; }));
     start->click();
     call::ClassRoomPage* room = nullptr;
     ASSERT_TRUE(test::waitFor([&] { return (room = window.findChild<call::ClassRoomPage*>()) != nullptr; }));

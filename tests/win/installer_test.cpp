@@ -1,5 +1,6 @@
 #include "installer_trust.h"
 #include "test_files.h"
+#include "trusted_root.h"
 
 #include <string>
 
@@ -77,24 +78,9 @@ std::wstring installedVersion() {
     return value;
 }
 
-class ReleaseInstallerTest : public testing::Test {
+class ReleaseInstallerTest : public WithTrustedRoot {
 protected:
-    void SetUp() override {
-        const std::string root = readFile(besideTestExecutable(L"installer\\signer\\root.cer"));
-        _store = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
-        ASSERT_NE(_store, nullptr);
-        ASSERT_TRUE(CertAddEncodedCertificateToStore(
-            _store, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(root.data()),
-            static_cast<DWORD>(root.size()), CERT_STORE_ADD_REPLACE_EXISTING, &_root));
-    }
-
-    void TearDown() override {
-        if (_root) CertDeleteCertificateFromStore(_root);
-        if (_store) CertCloseStore(_store, 0);
-    }
-
-    HCERTSTORE _store = nullptr;
-    PCCERT_CONTEXT _root = nullptr;
+    void SetUp() override { trustRoot(besideTestExecutable(L"installer\\signer\\root.cer")); }
 };
 
 TEST_F(ReleaseInstallerTest, IsTrustedAsTheBuildsSignerOnly) {

@@ -1,6 +1,7 @@
 #include "installer_trust.h"
 
 #include "test_files.h"
+#include "trusted_root.h"
 #include "version_info.h"
 
 #include <gtest/gtest.h>
@@ -45,24 +46,9 @@ TEST(InstallerTrust, RefusesWhatIsNotSigned) {
 // Copies signed at build time by certificates from a throw-away root, which is trusted for the
 // current user while these tests run. Wine checks the signature and the image digest, but not
 // revocation (and not yet the root either): those are left to Windows.
-class SignedInstallerTest : public testing::Test {
+class SignedInstallerTest : public WithTrustedRoot {
 protected:
-    void SetUp() override {
-        const std::string root = readFile(besideTestExecutable(L"test_root.cer"));
-        _store = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
-        ASSERT_NE(_store, nullptr);
-        ASSERT_TRUE(CertAddEncodedCertificateToStore(
-            _store, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(root.data()),
-            static_cast<DWORD>(root.size()), CERT_STORE_ADD_REPLACE_EXISTING, &_root));
-    }
-
-    void TearDown() override {
-        if (_root) CertDeleteCertificateFromStore(_root);
-        if (_store) CertCloseStore(_store, 0);
-    }
-
-    HCERTSTORE _store = nullptr;
-    PCCERT_CONTEXT _root = nullptr;
+    void SetUp() override { trustRoot(besideTestExecutable(L"test_root.cer")); }
 };
 
 TEST_F(SignedInstallerTest, TrustsOnlyTheExpectedPublisher) {

@@ -13,7 +13,7 @@
 #include "http_server.h"
 #include "json_literal.h"
 #include "platform/platform_services.h"
-#include "platform/stay_awake.h"
+#include "recorders.h"
 #include "scripted_room.h"
 #include "shell/app_shell.h"
 #include "shell/sidebar.h"
@@ -519,15 +519,7 @@ TEST_F(ClassRoom, TheVideoStageFollowsCameraOffAndTheStudentsName) {
 // The computer and its screen stay awake while the class is live, and may sleep again once it has
 // ended or its room is gone.
 TEST_F(ClassRoom, TheComputerStaysAwakeWhileTheClassIsLive) {
-    struct RecordingStayAwake : StayAwake {
-        QStringList calls;
-        void hold(const QString&) override { calls << QStringLiteral("hold"); }
-        void release() override { calls << QStringLiteral("release"); }
-    } awake;
-    const PlatformServices before = platformServices();
-    PlatformServices services = before;
-    services.stayAwake = &awake;
-    registerPlatformServices(services);
+    test::RecordingStayAwake awake;
     open();
     page->take(callRecord("ringing"));
     EXPECT_TRUE(awake.calls.isEmpty());
@@ -544,7 +536,6 @@ TEST_F(ClassRoom, TheComputerStaysAwakeWhileTheClassIsLive) {
     page->take(callRecord("live", 5));
     page.reset();
     EXPECT_EQ(awake.calls, QStringList({QStringLiteral("hold"), QStringLiteral("release")}));
-    registerPlatformServices(before);
 }
 
 // While the window is not in front, the teacher hears of the student joining, leaving and coming
