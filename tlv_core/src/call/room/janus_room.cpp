@@ -349,7 +349,7 @@ void JanusRoom::removeFeed(long long id) {
 
 void JanusRoom::subscribe(long long feed) {
     QString error;
-    auto peer = WebRtcPeer::receiving({_devices.iceAddress, _devices.audioOutput}, this, &error);
+    auto peer = WebRtcPeer::receiving({_devices.iceAddress, _devices.audioOutput, _iceServers}, this, &error);
     if (!peer) {
         qWarning("room: cannot receive a feed (%s)", qUtf8Printable(error));
         return;
@@ -471,7 +471,8 @@ void JanusRoom::publish(Kind kind, std::function<void(const std::optional<QStrin
         return;
     }
     QString error;
-    auto peer = WebRtcPeer::sending(branch, {_devices.iceAddress, _devices.audioOutput}, this, &error);
+    auto peer =
+        WebRtcPeer::sending(branch, {_devices.iceAddress, _devices.audioOutput, _iceServers}, this, &error);
     if (!peer) {
         QTimer::singleShot(0, this, [done, error] { done(error); });
         return;

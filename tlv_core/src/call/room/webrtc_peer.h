@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async.h"
+#include "call/room/room.h"
 
 #include <deque>
 #include <functional>
@@ -35,6 +36,7 @@ public:
     struct Options {
         QString iceAddress;  // the only local address to gather candidates on; empty: every interface
         QString audioOutput = QStringLiteral("autoaudiosink");
+        IceServers iceServers;
     };
 
     // A sending peer: `branch` is a GStreamer description ending in RTP of one medium; when
