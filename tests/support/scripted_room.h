@@ -67,10 +67,12 @@ public:
     ScriptedParticipant local;
     std::vector<std::unique_ptr<ScriptedParticipant>> remotes;
     bool joined = false;
+    call::IceServers iceServers;  // as the stage gave them
 
     ScriptedParticipant& addStudent();
     void finishConnect();
 
+    void setIceServers(const call::IceServers& servers) override { iceServers = servers; }
     void connectTo(const QString& url, const QString& token, const QObject* receiver,
                    call::RoomDone done) override;
     call::LocalParticipant* localParticipant() const override;

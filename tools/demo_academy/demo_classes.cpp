@@ -210,6 +210,19 @@ std::string roomToken(const VideoService& service) {
     return signedRoomToken(service.secret, expiry);
 }
 
+// The academy's relay for the teacher's app, over UDP and TCP; none when it runs no relay.
+Json iceServers(const VideoService& service) {
+    if (!service.turn) return nullptr;
+    const auto expiry = std::chrono::duration_cast<std::chrono::seconds>(
+                            std::chrono::system_clock::now().time_since_epoch() + std::chrono::hours(4))
+                            .count();
+    const TurnCredential credential = turnCredential(service.turn->secret, expiry, "teacher");
+    return Json::array(
+        {{{"urls", {service.turn->url + "?transport=udp", service.turn->url + "?transport=tcp"}},
+          {"username", credential.username},
+          {"credential", credential.credential}}});
+}
+
 }  // namespace
 
 void ClassDay::setVideoService(std::optional<VideoService> service) {
@@ -246,9 +259,11 @@ Json ClassDay::record(Call& call) {
     const auto now = Clock::now();
     Json video = nullptr;
     if (call.status == "live" && !_video) video = {{"state", "not_configured"}};
-    if (call.status == "live" && _video && _readyRooms.count(call.id))
+    if (call.status == "live" && _video && _readyRooms.count(call.id)) {
         video = {
             {"state", "ready"}, {"url", roomUrl(*_video, roomOf(call.id))}, {"token", roomToken(*_video)}};
+        if (_video->turn) video["ice_servers"] = iceServers(*_video);
+    }
     Json elapsed = nullptr;
     if (call.liveSince) {
         const auto until = call.endedAt.value_or(now);

@@ -9,15 +9,30 @@
 
 namespace demo {
 
-std::string signedRoomToken(const std::string& secret, long long expiry) {
-    const std::string data = std::to_string(expiry) + ",janus,janus.plugin.videoroom";
+namespace {
+
+std::string base64HmacSha1(const std::string& secret, const std::string& data) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     HMAC(EVP_sha1(), secret.data(), static_cast<int>(secret.size()),
          reinterpret_cast<const unsigned char*>(data.data()), data.size(), digest, &length);
     std::vector<unsigned char> encoded(4 * ((length + 2) / 3) + 1);
     const int written = EVP_EncodeBlock(encoded.data(), digest, static_cast<int>(length));
-    return data + ":" + std::string(reinterpret_cast<const char*>(encoded.data()), std::size_t(written));
+    return std::string(reinterpret_cast<const char*>(encoded.data()), std::size_t(written));
+}
+
+}  // namespace
+
+std::string signedRoomToken(const std::string& secret, long long expiry) {
+    const std::string data = std::to_string(expiry) + ",janus,janus.plugin.videoroom";
+    return data + ":" + base64HmacSha1(secret, data);
+}
+
+TurnCredential turnCredential(const std::string& secret, long long expiry, const std::string& name) {
+    TurnCredential credential;
+    credential.username = std::to_string(expiry) + ":" + name;
+    credential.credential = base64HmacSha1(secret, credential.username);
+    return credential;
 }
 
 PrivateRoom newPrivateRoom() {

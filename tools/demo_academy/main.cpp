@@ -50,8 +50,14 @@ int main(int argc, char** argv) {
     // The room service scripts/demo starts next to it, if any: its address and the secret the
     // academy signs room tokens with.
     if (const char* janus = std::getenv("TLV_JANUS_URL"), *secret = std::getenv("TLV_JANUS_SECRET");
-        janus && secret && *janus && *secret)
-        academy.classes().setVideoService(demo::VideoService{janus, secret});
+        janus && secret && *janus && *secret) {
+        demo::VideoService service{janus, secret, std::nullopt};
+        // And the TURN relay it runs, if any ("turn:host:port" and coturn's static-auth-secret).
+        if (const char* turn = std::getenv("TLV_TURN_URL"), *turnSecret = std::getenv("TLV_TURN_SECRET");
+            turn && turnSecret && *turn && *turnSecret)
+            service.turn = demo::TurnService{turn, turnSecret};
+        academy.classes().setVideoService(service);
+    }
     try {
         academy.start(port);
     } catch (const std::exception& error) {

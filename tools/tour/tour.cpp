@@ -663,7 +663,7 @@ private:
             frame.setAutoFillBackground(true);
             frame.setPalette(QPalette(colors::page));
             auto* stage = new call::VideoStage(
-                client, screens, {url, token, false, false, QStringLiteral("Yusuf Ali")},
+                client, screens, {url, token, false, false, QStringLiteral("Yusuf Ali"), {}},
                 [](const QString&) {}, &frame);
             stage->setGeometry(0, 0, 380, 470);
             frame.show();

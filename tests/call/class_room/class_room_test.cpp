@@ -516,6 +516,36 @@ TEST_F(ClassRoom, TheVideoStageFollowsCameraOffAndTheStudentsName) {
     registerPlatformServices(before);
 }
 
+// The relays the video record names reach the room before it connects; a record without any
+// gives none.
+TEST_F(ClassRoom, TheVideoRecordsRelaysReachTheRoom) {
+    test::ScriptedRoomClient client;
+    test::ScriptedSources sources;
+    const PlatformServices before = platformServices();
+    PlatformServices services = before;
+    services.roomClient = &client;
+    services.screenSources = &sources;
+    registerPlatformServices(services);
+    {
+        open();
+        Json record = callRecord("live", 10);
+        record["video"] = {{"state", "ready"},
+                           {"url", "ws://127.0.0.2:8188/?room=1"},
+                           {"token", "t"},
+                           {"ice_servers",
+                            {{{"urls", {"stun:stun.example", "turn:turn.example?transport=tcp"}},
+                              {"username", "u"},
+                              {"credential", "p w"}}}}};
+        page->take(record);
+        ASSERT_TRUE(test::waitFor([&] { return client.last && client.last->joined; }));
+        EXPECT_EQ(client.last->iceServers.stunServer, QStringLiteral("stun://stun.example:3478"));
+        EXPECT_EQ(client.last->iceServers.turnServers,
+                  QStringList{QStringLiteral("turn://u:p%20w@turn.example:3478?transport=tcp")});
+        page.reset();
+    }
+    registerPlatformServices(before);
+}
+
 // The computer and its screen stay awake while the class is live, and may sleep again once it has
 // ended or its room is gone.
 TEST_F(ClassRoom, TheComputerStaysAwakeWhileTheClassIsLive) {

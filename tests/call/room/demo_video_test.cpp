@@ -11,6 +11,7 @@
 #include "platform/platform_services.h"
 #include "signed_in.h"
 #include "simulated_student.h"
+#include "turn_relay.h"
 #include "wait.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(DemoVideo, TheClassUnderWayShowsTheSimulatedStudent) {
+// The class under way with the academy's room service and, when `relay` is given, its TURN relay.
+void showsTheSimulatedStudent(test::TurnRelay* relay) {
     const test::JanusServer janus = test::janusServer();
     test::SignedIn teacher;
-    teacher.server.classes().setVideoService(
-        demo::VideoService{janus.url.toString().toStdString(), janus.secret.toStdString()});
+    demo::VideoService service{janus.url.toString().toStdString(), janus.secret.toStdString(), std::nullopt};
+    if (relay)
+        service.turn = demo::TurnService{"turn:127.0.0.1:" + std::to_string(test::TurnRelay::kPort),
+                                         relay->secret().toStdString()};
+    teacher.server.classes().setVideoService(service);
     demo::SimulatedStudent student(QUrl(QString::fromStdString(teacher.server.lookupOrigin())),
                                    demo::studentDevices());
     JanusRoomClient client(test::testDevices(QStringLiteral("smpte")));
@@ -63,8 +68,24 @@ TEST(DemoVideo, TheClassUnderWayShowsTheSimulatedStudent) {
         // The teacher's connection quality goes up with the heartbeats.
         EXPECT_TRUE(
             test::waitFor([&] { return !room.quality().isEmpty() && room.quality() != "unknown"; }, 20s));
+        // The relay the record names is the one the connections use.
+        EXPECT_EQ(member(*room.heldVideo(), "ice_servers").is_array(), relay != nullptr);
+        if (relay) {
+            EXPECT_GT(relay->allocations(), 0);
+        }
     }
     registerPlatformServices(before);
+}
+
+TEST(DemoVideo, TheClassUnderWayShowsTheSimulatedStudent) {
+    showsTheSimulatedStudent(nullptr);
+}
+
+// Its passwords are the relay's own, derived from the secret they share and valid for hours.
+TEST(DemoVideo, TheAcademysRelayIsUsed) {
+    test::TurnRelay relay;
+    ASSERT_TRUE(relay.start(test::TurnRelay::Auth::sharedSecret));
+    showsTheSimulatedStudent(&relay);
 }
 
 }  // namespace

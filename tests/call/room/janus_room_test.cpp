@@ -4,10 +4,12 @@
 
 #include "call/room/audio_engine.h"
 #include "call/room/frame_track.h"
+#include "call/room/room_rules.h"
 #include "call/video_stage/stage_picture.h"
 #include "call/video_stage/video_stage.h"
 #include "call/video_stage/video_view.h"
 #include "janus_rooms.h"
+#include "turn_relay.h"
 #include "wait.h"
 
 #include <csignal>
@@ -358,6 +360,36 @@ TEST_F(RoomClient, RejoinsAfterANetworkCut) {
     EXPECT_TRUE(receivesFrames(*student, TrackSource::camera));
 }
 
+// With the direct UDP path to the room service closed, media flows both ways through the TURN relay
+// the video record names. Reached over TCP: from the namespace's loopback address the ICE agent
+// makes no allocation over UDP (coturn sees no request), so that leg is not tested here.
+TEST_F(RoomClient, MediaFlowsThroughTheRelayWhenTheDirectPathIsClosed) {
+    test::TurnRelay relay;
+    ASSERT_TRUE(relay.start());
+    ASSERT_EQ(QProcess::execute(
+                  QStringLiteral("nft"),
+                  {QStringLiteral("-f"), QStringLiteral(TLV_TEST_SOURCE_DIR "/support/turn_only.nft")}),
+              0);
+    const auto reopen = qScopeGuard([] {
+        QProcess::execute(QStringLiteral("nft"), {QStringLiteral("delete"), QStringLiteral("table"),
+                                                  QStringLiteral("inet"), QStringLiteral("tlv_turn_only")});
+    });
+    const Json record =
+        Json::array({{{"urls", "turn:127.0.0.1:" + std::to_string(test::TurnRelay::kPort) + "?transport=tcp"},
+                      {"username", toStdString(relay.username())},
+                      {"credential", toStdString(relay.password())}}});
+    auto relayed = [&](const QString& pattern) {
+        auto room = std::make_unique<JanusRoom>(test::testDevices(pattern));
+        room->setIceServers(room_rules::iceServersOf(record));
+        return joinedWith(std::move(room));
+    };
+    auto teacher = relayed(QStringLiteral("ball"));
+    auto student = relayed(QStringLiteral("snow"));
+    EXPECT_TRUE(receivesFrames(*teacher, TrackSource::camera));
+    EXPECT_TRUE(receivesFrames(*student, TrackSource::camera));
+    EXPECT_GE(relay.allocations(), 2);
+}
+
 // The teacher's own link is what counts: a student whose upload stalls is received afresh, and the
 // teacher stays in the room with everything they send.
 TEST_F(RoomClient, AStudentWhoStopsSendingIsReceivedAfresh) {
@@ -601,7 +633,7 @@ TEST_F(RoomClient, VideoStageShowsTheStudentsFrames) {
     QWidget window;
     window.resize(640, 600);
     auto* stage = new VideoStage(
-        client, sources, {server.roomUrl(roomId), server.token(), false, false, QStringLiteral("Yusuf")},
+        client, sources, {server.roomUrl(roomId), server.token(), false, false, QStringLiteral("Yusuf"), {}},
         [](const QString&) {}, &window);
     stage->resize(480, 560);
     window.show();

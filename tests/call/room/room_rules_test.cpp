@@ -1,5 +1,7 @@
 #include "call/room/room_rules.h"
 
+#include "qt_printers.h"
+
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -156,6 +158,73 @@ TEST(RoomRules, PicturesUpToFourKAreDecoded) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(isDecodable(c.size), c.decoded) << c.size.width() << "x" << c.size.height();
+}
+
+TEST(RoomRules, IceServers) {
+    const struct {
+        const char* record;  // the "ice_servers" value
+        const char* stun;
+        std::vector<const char*> turn;
+    } cases[] = {
+        {"null", "", {}},
+        {"[]", "", {}},
+        {R"({"urls":"stun:stun.example"})", "", {}},
+        {R"([{"urls":"stun:stun.example"}])", "stun://stun.example:3478", {}},
+        {R"([{"urls":["stun:10.0.0.1:19302","stun:second.example"]}])", "stun://10.0.0.1:19302", {}},
+        {R"([{"urls":"turn:turn.example","username":"u","credential":"p"}])",
+         "",
+         {"turn://u:p@turn.example:3478"}},
+        {R"([{"urls":["turn:turn.example:80?transport=tcp","turns:turn.example:443?transport=tcp",
+                       "turns:turn.example"],"username":"ab c","credential":"p@ss:/%?"}])",
+         "",
+         {"turn://ab%20c:p%40ss%3A%2F%25%3F@turn.example:80?transport=tcp",
+          "turns://ab%20c:p%40ss%3A%2F%25%3F@turn.example:443?transport=tcp",
+          "turns://ab%20c:p%40ss%3A%2F%25%3F@turn.example:5349"}},
+        {R"([{"urls":"TURN:[2001:db8::1]:3479?transport=UDP","username":"u","credential":"p"}])",
+         "",
+         {"turn://u:p@[2001:db8::1]:3479?transport=udp"}},
+        // Without a user and password, over DTLS, with other parameters or schemes: left out.
+        {R"([{"urls":"turn:turn.example"},{"urls":"turn:turn.example","username":"u"},
+             {"urls":"turns:t.example?transport=udp","username":"u","credential":"p"},
+             {"urls":"turn:t.example?transport=sctp","username":"u","credential":"p"},
+             {"urls":"https://t.example","username":"u","credential":"p"},
+             {"urls":"stuns:t.example"},{"urls":"stun:t.example?transport=udp"}])",
+         "",
+         {}},
+        // Malformed hosts and ports.
+        {R"([{"urls":["stun:","stun::3478","stun:a.example:0","stun:a.example:65536","stun:a.example:+1",
+                      "stun:a b","stun:a@b","stun:[zz::1]","stun:a.example:34x"]}])",
+         "",
+         {}},
+        // Entries of the wrong shape are skipped, the good ones kept; duplicates once.
+        {R"([1,"stun:x",{"urls":5},{"urls":[7,"stun:ok.example"]},
+             {"urls":"turn:t.example","username":"u","credential":"p"},
+             {"urls":"turn:t.example","username":"u","credential":"p"}])",
+         "stun://ok.example:3478",
+         {"turn://u:p@t.example:3478"}},
+    };
+    for (const auto& c : cases) {
+        const auto record = parseJson(c.record);
+        ASSERT_TRUE(record) << c.record;
+        const IceServers servers = iceServersOf(*record);
+        EXPECT_EQ(servers.stunServer, QString::fromUtf8(c.stun)) << c.record;
+        QStringList turn;
+        for (const char* t : c.turn) turn.append(QString::fromUtf8(t));
+        EXPECT_EQ(servers.turnServers, turn) << c.record;
+    }
+}
+
+TEST(RoomRules, IceServersAreBounded) {
+    Json many = Json::array();
+    for (int i = 0; i < 1000; ++i)
+        many.push_back(
+            {{"urls", "turn:t" + std::to_string(i) + ".example"}, {"username", "u"}, {"credential", "p"}});
+    EXPECT_EQ(iceServersOf(many).turnServers.size(), qsizetype(kMaxTurnServers));
+    // Past the urls looked at, even a good one is not reached.
+    Json late = Json::array();
+    for (int i = 0; i < kMaxIceUrls; ++i) late.push_back({{"urls", "ftp:x"}});
+    late.push_back({{"urls", "stun:late.example"}});
+    EXPECT_TRUE(iceServersOf(late).stunServer.isEmpty());
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(VideoStageTest, FailuresShowTheirNotices) {
 }
 
 TEST_F(VideoStageTest, AudioOnlyAndCameraOff) {
-    makeStage({{}, {}, true, false, {}});
+    makeStage({{}, {}, true, false, {}, {}});
     EXPECT_EQ(room().calls.mid(1), QStringList({"microphone on"}));
     EXPECT_EQ(controls(), QStringList({"Mute*", "Share screen", "Swap"}));
     stage->setAudioOnly(false);
@@ -140,7 +140,7 @@ TEST_F(VideoStageTest, AudioOnlyAndCameraOff) {
     ASSERT_TRUE(waitFor([&] { return !room().local.camera; }));
 
     delete stage;
-    makeStage({{}, {}, false, true, {}});
+    makeStage({{}, {}, false, true, {}, {}});
     EXPECT_EQ(room().calls.mid(1), QStringList({"microphone on"}));
     EXPECT_EQ(controls(), QStringList({"Mute*", "Camera on", "Share screen", "Swap"}));
     control("cameraControl")->click();
@@ -151,7 +151,7 @@ TEST_F(VideoStageTest, AudioOnlyAndCameraOff) {
     EXPECT_EQ(controls().first(), QStringLiteral("Unmute"));
     // Audio only switched off again keeps a camera the call asks off, off.
     delete stage;
-    makeStage({{}, {}, true, true, {}});
+    makeStage({{}, {}, true, true, {}, {}});
     stage->setAudioOnly(false);
     ASSERT_TRUE(waitFor([&] { return room().calls.size() == 3; }));
     EXPECT_EQ(room().calls.last(), QStringLiteral("camera off"));

@@ -3,6 +3,7 @@
 #include "academy/api.h"
 #include "academy/session.h"
 #include "call/class_room/live_arrangement.h"
+#include "call/room/room_rules.h"
 #include "call/video_stage/video_stage.h"
 #include "platform/platform_services.h"
 #include "style/icons.h"
@@ -177,8 +178,12 @@ void LivePanel::showVideo(const LiveModel& model) {
         _stage = nullptr;
     }
     if (held && !_stage) {
-        VideoStage::Params params{url, token, model.audioOnly, isTrue(model.record, "camera_off"),
-                                  model.studentName};
+        VideoStage::Params params{url,
+                                  token,
+                                  model.audioOnly,
+                                  isTrue(model.record, "camera_off"),
+                                  model.studentName,
+                                  room_rules::iceServersOf(member(*model.video, "ice_servers"))};
         _stage = new VideoStage(*services.roomClient, *services.screenSources, std::move(params),
                                 [setQuality = _setQuality](const QString& quality) {
                                     if (setQuality) setQuality(quality);

@@ -359,7 +359,7 @@ void JanusRoom::removeFeed(long long id) {
 
 void JanusRoom::subscribe(long long feed) {
     QString error;
-    WebRtcPeer::Options options{_devices.iceAddress, _devices.audioOutput, {}};
+    WebRtcPeer::Options options{_devices.iceAddress, _devices.audioOutput, _iceServers, {}};
     if (AudioEngine* sound = audio()) {
         options.audioOutput = AudioEngine::receivingSink();
         options.soundArrived = [sound](WebRtcPeer* peer, GstElement* heard) { sound->play(peer, heard); };
@@ -527,7 +527,8 @@ void JanusRoom::publish(Kind kind, std::function<void(const std::optional<QStrin
         return;
     }
     QString error;
-    auto peer = WebRtcPeer::sending(branch, {_devices.iceAddress, _devices.audioOutput, {}}, this, &error);
+    auto peer =
+        WebRtcPeer::sending(branch, {_devices.iceAddress, _devices.audioOutput, _iceServers}, this, &error);
     if (!peer) {
         QTimer::singleShot(0, this, [done, error] { done(error); });
         return;

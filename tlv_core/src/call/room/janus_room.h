@@ -59,6 +59,7 @@ public:
     JanusRoom(MediaDevices devices, QString identity, QObject* parent = nullptr);
     ~JanusRoom() override;
 
+    void setIceServers(const IceServers& servers) override { _iceServers = servers; }
     void connectTo(const QString& url, const QString& token, const QObject* receiver, RoomDone done) override;
     LocalParticipant* localParticipant() const override;
     std::vector<Participant*> remoteParticipants() const override;
@@ -116,6 +117,7 @@ private:
     void microphoneFailed(const QString& reason);
 
     MediaDevices _devices;
+    IceServers _iceServers;
     std::optional<room_rules::RoomAddress> _address;
     QString _token;  // never logged, never stored
     QString _identity;

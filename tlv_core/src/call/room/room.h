@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 // The audio/video room of a class, as the video stage uses it. One implementation speaks to the
 // room service for real; the stage knows only these operations.
@@ -79,6 +80,13 @@ struct ScreenShareSettings {
     bool audio = false;
 };
 
+// The relays and address helpers a connection's ICE may use, as webrtcbin takes them.
+struct IceServers {
+    QString stunServer;       // "stun://host:port"; empty: none
+    QStringList turnServers;  // "turn://user:password@host:port?transport=udp": secrets, never logged
+    bool operator==(const IceServers&) const = default;
+};
+
 // An operation's end: no error, or the reason it failed (for logs; never shown as it is).
 using RoomDone = std::function<void(const std::optional<QString>& error)>;
 
@@ -90,6 +98,8 @@ class Room : public QObject {
 public:
     using QObject::QObject;
 
+    // The ICE servers of the connections made from now on (none until given).
+    virtual void setIceServers(const IceServers& servers) { (void)servers; }
     virtual void connectTo(const QString& url, const QString& token, const QObject* receiver,
                            RoomDone done) = 0;
     // None before joining.

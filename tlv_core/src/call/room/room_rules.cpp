@@ -20,7 +20,108 @@ constexpr KindName kKinds[] = {{FeedKind::presence, "presence"},
                                {FeedKind::camera, "camera"},
                                {FeedKind::screenShare, "screen_share"}};
 
+// "host[:port]" with a DNS name, an IPv4 address or a bracketed IPv6 address; nothing else.
+std::optional<QString> hostAndPort(const QString& text, int defaultPort) {
+    QString host = text;
+    int port = defaultPort;
+    const int colon = text.lastIndexOf(QLatin1Char(':'));
+    const int bracket = text.lastIndexOf(QLatin1Char(']'));
+    if (colon > bracket) {
+        bool ok = false;
+        const QString digits = text.mid(colon + 1);
+        port = digits.toInt(&ok);
+        if (!ok || digits.isEmpty() ||
+            !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }) || port < 1 ||
+            port > 65535)
+            return std::nullopt;
+        host = text.left(colon);
+    }
+    if (host.isEmpty() || host.size() > 253) return std::nullopt;
+    if (host.startsWith(QLatin1Char('['))) {
+        if (!host.endsWith(QLatin1Char(']')) || host.size() < 4) return std::nullopt;
+        for (const QChar c : host.mid(1, host.size() - 2))
+            if (!(c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+                  (c >= QLatin1Char('A') && c <= QLatin1Char('F')) || c == QLatin1Char(':') ||
+                  c == QLatin1Char('.')))
+                return std::nullopt;
+    } else {
+        for (const QChar c : host)
+            if (!(c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                  (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char('.') ||
+                  c == QLatin1Char('-')))
+                return std::nullopt;
+    }
+    return host + QLatin1Char(':') + QString::number(port);
+}
+
+// One url of an entry, added to `servers` when it is well formed.
+void addIceUrl(const QString& url, const std::optional<QString>& username,
+               const std::optional<QString>& credential, IceServers& servers) {
+    const int colon = url.indexOf(QLatin1Char(':'));
+    if (colon < 0) return;
+    const QString scheme = url.left(colon).toLower();
+    QString rest = url.mid(colon + 1);
+    if (rest.startsWith(QStringLiteral("//"))) rest = rest.mid(2);
+    QString transport;
+    const int question = rest.indexOf(QLatin1Char('?'));
+    if (question >= 0) {
+        const QString query = rest.mid(question + 1).toLower();
+        rest = rest.left(question);
+        if (query == QStringLiteral("transport=udp"))
+            transport = QStringLiteral("udp");
+        else if (query == QStringLiteral("transport=tcp"))
+            transport = QStringLiteral("tcp");
+        else
+            return;
+    }
+    if (scheme == QStringLiteral("stun")) {
+        if (!transport.isEmpty()) return;
+        const auto address = hostAndPort(rest, 3478);
+        if (address && servers.stunServer.isEmpty())
+            servers.stunServer = QStringLiteral("stun://") + *address;
+        return;
+    }
+    const bool secure = scheme == QStringLiteral("turns");
+    if (!secure && scheme != QStringLiteral("turn")) return;
+    // TURN over DTLS is not something the ICE agent speaks.
+    if (secure && transport == QStringLiteral("udp")) return;
+    if (!username || username->isEmpty() || !credential || credential->isEmpty()) return;
+    if (servers.turnServers.size() >= kMaxTurnServers) return;
+    const auto address = hostAndPort(rest, secure ? 5349 : 3478);
+    if (!address) return;
+    QString server = (secure ? QStringLiteral("turns://") : QStringLiteral("turn://")) +
+                     QString::fromLatin1(QUrl::toPercentEncoding(*username)) + QLatin1Char(':') +
+                     QString::fromLatin1(QUrl::toPercentEncoding(*credential)) + QLatin1Char('@') + *address;
+    if (!transport.isEmpty()) server += QStringLiteral("?transport=") + transport;
+    if (!servers.turnServers.contains(server)) servers.turnServers.append(server);
+}
+
 }  // namespace
+
+IceServers iceServersOf(const Json& list) {
+    IceServers servers;
+    if (!list.is_array()) return servers;
+    int looked = 0;
+    for (const Json* entry : objectsOf(list)) {
+        const auto username = textField(*entry, "username");
+        const auto credential = textField(*entry, "credential");
+        const Json& urls = member(*entry, "urls");
+        if (urls.is_string()) {
+            if (++looked > kMaxIceUrls) break;
+            addIceUrl(toQString(urls.get<std::string>()), username, credential, servers);
+        } else if (urls.is_array()) {
+            for (const Json& url : urls) {
+                if (++looked > kMaxIceUrls) break;
+                if (url.is_string())
+                    addIceUrl(toQString(url.get<std::string>()), username, credential, servers);
+            }
+        } else {
+            ++looked;
+        }
+        if (looked >= kMaxIceUrls) break;
+    }
+    return servers;
+}
 
 std::optional<RoomAddress> parseRoomUrl(const QString& url) {
     QUrl server(url, QUrl::StrictMode);

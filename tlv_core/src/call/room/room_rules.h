@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/json.h"
 #include "call/room/room.h"
 
 #include <chrono>
@@ -22,6 +23,15 @@ struct RoomAddress {
     QString pin;  // sent on every join; never logged, never stored
 };
 std::optional<RoomAddress> parseRoomUrl(const QString& url);
+
+// The video record's optional "ice_servers", as browsers take them: a list of objects with "urls"
+// (a text or a list of texts: "stun:host[:port]", "turn:host[:port][?transport=udp|tcp]",
+// "turns:host[:port][?transport=tcp]"), and for TURN "username" and "credential". Malformed entries
+// and other schemes are left out; the first STUN server is used; at most this many TURN servers.
+constexpr int kMaxTurnServers = 6;
+// Entries and urls looked at, at most: a hostile record cannot make the client try thousands.
+constexpr int kMaxIceUrls = 16;
+IceServers iceServersOf(const Json& list);
 
 // What a participant's handle in the room carries as its display: which participant it belongs to
 // and what it sends. Every participant joins once without sending ("presence") and once more for

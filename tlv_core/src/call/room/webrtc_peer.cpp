@@ -240,6 +240,14 @@ bool WebRtcPeer::build(const QString& branch, bool sending, QString* error) {
             gst_object_unref(ice);
         }
     }
+    if (!_options.iceServers.stunServer.isEmpty())
+        g_object_set(_webrtc, "stun-server", _options.iceServers.stunServer.toUtf8().constData(), nullptr);
+    for (const QString& server : _options.iceServers.turnServers) {
+        gboolean added = FALSE;
+        g_signal_emit_by_name(_webrtc, "add-turn-server", server.toUtf8().constData(), &added);
+        // Not the address itself: it carries the password.
+        if (!added) qWarning("media: webrtcbin refused a TURN server");
+    }
 
     GstBus* bus = gst_element_get_bus(_pipeline);
     gst_bus_set_sync_handler(

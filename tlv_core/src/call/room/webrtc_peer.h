@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async.h"
+#include "call/room/room.h"
 
 #include <deque>
 #include <functional>
@@ -35,6 +36,7 @@ public:
     struct Options {
         QString iceAddress;  // the only local address to gather candidates on; empty: every interface
         QString audioOutput = QStringLiteral("autoaudiosink");
+        IceServers iceServers;
         // When `audioOutput` holds an appsink named "heard": handed it, on the UI thread, once a
         // remote sound stream ends in it.
         std::function<void(WebRtcPeer* peer, GstElement* heard)> soundArrived;

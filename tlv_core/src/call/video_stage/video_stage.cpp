@@ -102,6 +102,7 @@ void VideoStage::connectRoom() {
         if (_notice == QString::fromUtf8(stage::kDisconnected)) setNotice({});
     });
     rebuild();
+    _room->setIceServers(_params.iceServers);
     _room->connectTo(_params.url, _params.token, this, [this](const std::optional<QString>& error) {
         if (error) {
             setNotice(QString::fromUtf8(stage::kConnectFailed));

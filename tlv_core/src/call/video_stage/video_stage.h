@@ -32,6 +32,7 @@ public:
         bool audioOnly = false;
         bool cameraOff = false;
         QString studentName;
+        IceServers iceServers;  // holds secrets: never logged
     };
 
     VideoStage(RoomClient& client, ScreenSources& sources, Params params,
