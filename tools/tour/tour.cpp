@@ -551,7 +551,8 @@ private:
             QTextStream(stderr) << "tour: no room service here; the video stage pictures are left out\n";
             return;
         }
-        _server.classes().setVideoService(demo::VideoService{janus.toStdString(), secret.toStdString()});
+        _server.classes().setVideoService(
+            demo::VideoService{janus.toStdString(), secret.toStdString(), std::nullopt});
         demo::SimulatedStudent student(QUrl(QString::fromStdString(_server.lookupOrigin())),
                                        demo::studentDevices());
         tour::TourScreens screens;

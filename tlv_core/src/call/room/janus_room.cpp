@@ -527,8 +527,8 @@ void JanusRoom::publish(Kind kind, std::function<void(const std::optional<QStrin
         return;
     }
     QString error;
-    auto peer =
-        WebRtcPeer::sending(branch, {_devices.iceAddress, _devices.audioOutput, _iceServers}, this, &error);
+    auto peer = WebRtcPeer::sending(branch, {_devices.iceAddress, _devices.audioOutput, _iceServers, {}},
+                                    this, &error);
     if (!peer) {
         QTimer::singleShot(0, this, [done, error] { done(error); });
         return;
