@@ -29,17 +29,17 @@ QString describedElement(GstDevice* device) {
     gst_object_ref_sink(fresh);
     QString description = QString::fromUtf8(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)));
     guint count = 0;
-    GParamSpec** specs = g_object_class_list_properties(G_OBJECT_GET_CLASS(element), &count);
+    GParamSpec** properties = g_object_class_list_properties(G_OBJECT_GET_CLASS(element), &count);
     for (guint i = 0; i < count; ++i) {
-        GParamSpec* spec = specs[i];
-        if (!(spec->flags & G_PARAM_READABLE) || !(spec->flags & G_PARAM_WRITABLE)) continue;
-        if (g_str_equal(spec->name, "name") || g_str_equal(spec->name, "parent")) continue;
+        GParamSpec* property = properties[i];
+        if (!(property->flags & G_PARAM_READABLE) || !(property->flags & G_PARAM_WRITABLE)) continue;
+        if (g_str_equal(property->name, "name") || g_str_equal(property->name, "parent")) continue;
         GValue value = G_VALUE_INIT;
         GValue usual = G_VALUE_INIT;
-        g_value_init(&value, spec->value_type);
-        g_value_init(&usual, spec->value_type);
-        g_object_get_property(G_OBJECT(element), spec->name, &value);
-        g_object_get_property(G_OBJECT(fresh), spec->name, &usual);
+        g_value_init(&value, property->value_type);
+        g_value_init(&usual, property->value_type);
+        g_object_get_property(G_OBJECT(element), property->name, &value);
+        g_object_get_property(G_OBJECT(fresh), property->name, &usual);
         if (gst_value_compare(&value, &usual) != GST_VALUE_EQUAL) {
             if (gchar* text = gst_value_serialize(&value)) {
                 QString serialized = QString::fromUtf8(text);
@@ -47,13 +47,14 @@ QString describedElement(GstDevice* device) {
                 // Quoted, so that no value a device reports can end the property or add elements.
                 serialized.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
                 serialized.replace(QLatin1Char('"'), QStringLiteral("\\\""));
-                description += QStringLiteral(" %1=\"%2\"").arg(QString::fromUtf8(spec->name), serialized);
+                description +=
+                    QStringLiteral(" %1=\"%2\"").arg(QString::fromUtf8(property->name), serialized);
             }
         }
         g_value_unset(&value);
         g_value_unset(&usual);
     }
-    g_free(specs);
+    g_free(properties);
     gst_object_unref(fresh);
     gst_object_unref(element);
     return description;
