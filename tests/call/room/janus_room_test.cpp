@@ -9,10 +9,12 @@
 #include "call/video_stage/video_stage.h"
 #include "call/video_stage/video_view.h"
 #include "janus_rooms.h"
+#include "link_shaping.h"
 #include "turn_relay.h"
 #include "wait.h"
 
 #include <csignal>
+#include <cstdio>
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -388,6 +390,124 @@ TEST_F(RoomClient, MediaFlowsThroughTheRelayWhenTheDirectPathIsClosed) {
     EXPECT_TRUE(receivesFrames(*teacher, TrackSource::camera));
     EXPECT_TRUE(receivesFrames(*student, TrackSource::camera));
     EXPECT_GE(relay.allocations(), 2);
+}
+
+// What a teacher and a student see over a while: the rate the teacher's camera is sent at (what
+// left the connection, whatever the link then dropped) and the pictures each receives.
+struct Window {
+    int sentRate = 0;  // bits per second
+    double teacherFps = 0;
+    double studentFps = 0;
+    QColor teacherSees;
+};
+
+Window watch(const JanusRoom& teacher, const JanusRoom& student, std::chrono::milliseconds period) {
+    // The bytes sent move with each look at the statistics: the window starts and ends at one.
+    auto bytes = [&] {
+        const auto camera = teacher.sent(JanusRoom::Kind::camera);
+        return camera ? camera->bytes : 0;
+    };
+    auto nextLook = [&] {
+        const auto was = bytes();
+        test::waitFor([&] { return bytes() != was; }, 3s);
+    };
+    auto frames = [](const JanusRoom& room) {
+        FrameTrack* track = videoOf(room, TrackSource::camera);
+        return track ? track->framesReceived() : 0;
+    };
+    nextLook();
+    QElapsedTimer clock;
+    clock.start();
+    const auto startBytes = bytes();
+    const auto startTeacher = frames(teacher), startStudent = frames(student);
+    test::waitFor([] { return false; }, period);
+    nextLook();
+    const double seconds = double(clock.elapsed()) / 1000;
+    Window window;
+    window.sentRate = int(double(bytes() - startBytes) * 8 / seconds);
+    window.teacherFps = double(frames(teacher) - startTeacher) / seconds;
+    window.studentFps = double(frames(student) - startStudent) / seconds;
+    window.teacherSees = middleOf(videoOf(teacher, TrackSource::camera));
+    return window;
+}
+
+// The teacher's link turns poor — 5 % of the media lost both ways, the upload held to 300 kbit/s —
+// and mends again. Lost video packets are asked for again (NACK) and Opus carries its own error
+// correction; the camera is sent at a lower rate and a smaller picture within seconds, the
+// student's picture keeps arriving at nearly its full rate and the teacher's keeps moving; on a
+// clean link again the rate grows back to the top.
+TEST_F(RoomClient, WhatIsSentFollowsAPoorLinkAndComesBack) {
+    constexpr double kLoss = 0.05;
+    constexpr int kUpload = 300'000;
+    test::ShapedLink link;
+    // A sweep of colours: the camera's encoder uses most of the rate it is given.
+    auto teacher = joinedWith(std::make_unique<JanusRoom>(
+        test::ShapedLink::use(test::testDevices(QStringLiteral("ball motion=sweep")))));
+    auto student = joined(QStringLiteral("blue"));
+    ASSERT_TRUE(receivesFrames(*teacher, TrackSource::camera));
+    ASSERT_TRUE(receivesFrames(*student, TrackSource::camera));
+
+    const auto camera = [&] { return teacher->sent(JanusRoom::Kind::camera).value_or(JanusRoom::Sent{}); };
+    const auto microphone = teacher->sent(JanusRoom::Kind::microphone);
+    ASSERT_TRUE(microphone);
+    EXPECT_TRUE(camera().answer.contains(QStringLiteral("nack"))) << camera().answer.toStdString();
+    EXPECT_TRUE(teacher->receivedAnswer(TrackSource::camera).contains(QStringLiteral("nack")))
+        << teacher->receivedAnswer(TrackSource::camera).toStdString();
+    // (Janus 1.1.2 answers the microphone's offer with Opus alone, no "useinbandfec": the error
+    // correction is in the packets themselves and needs no agreement.)
+    const auto correctedLoss = [&] {
+        return teacher->sent(JanusRoom::Kind::microphone).value_or(JanusRoom::Sent{}).correctedLoss;
+    };
+    EXPECT_EQ(correctedLoss(), 0);
+    const Window before = watch(*teacher, *student, 3s);
+    EXPECT_EQ(camera().rate, room_rules::kCameraRate);
+
+    ASSERT_TRUE(link.shape({kLoss, kLoss, kUpload, 0}));
+    QElapsedTimer shaped;
+    shaped.start();
+    EXPECT_TRUE(test::waitFor([&] { return camera().rate < kUpload; }, 15s)) << camera().rate;
+    const qint64 down = shaped.elapsed();
+    test::waitFor([] { return false; }, 4s);  // settling
+    const Window under = watch(*teacher, *student, 4s);
+    const QSize smaller = camera().picture;
+    const int lowest = camera().rate;
+    const int corrected = correctedLoss();
+
+    ASSERT_TRUE(link.clear());
+    QElapsedTimer clean;
+    clean.start();
+    EXPECT_TRUE(test::waitFor([&] { return camera().rate >= room_rules::kCameraRate; }, 60s))
+        << camera().rate;
+    const qint64 up = clean.elapsed();
+    const Window after = watch(*teacher, *student, 3s);
+
+    std::printf(
+        "sent %d kbit/s, then under %.0f %% loss and a %d kbit/s upload %d kbit/s (target %d, "
+        "%dx%d, "
+        "below the limit after %lld ms; Opus corrects %d %%), then %d kbit/s (top rate again "
+        "after %lld ms); the teacher "
+        "received %.1f / %.1f / %.1f fps of the student, the student %.1f / %.1f / %.1f fps\n",
+        before.sentRate / 1000, kLoss * 100, kUpload / 1000, under.sentRate / 1000, lowest / 1000,
+        smaller.width(), smaller.height(), static_cast<long long>(down), corrected, after.sentRate / 1000,
+        static_cast<long long>(up), before.teacherFps, under.teacherFps, after.teacherFps, before.studentFps,
+        under.studentFps, after.studentFps);
+    // Down: below what the link lets through, with a smaller picture.
+    EXPECT_LT(under.sentRate, kUpload);
+    EXPECT_LT(under.sentRate, before.sentRate / 2);
+    EXPECT_LT(smaller.width(), room_rules::kCameraPicture.width());
+    // Both pictures keep moving: the student's (solid blue) at nearly its 30 frames a second.
+    EXPECT_GE(under.teacherFps, 20);
+    EXPECT_TRUE(isBlue(under.teacherSees)) << under.teacherSees.name().toStdString();
+    EXPECT_GE(under.studentFps, 10);
+    // Up again, to the full picture.
+    EXPECT_GT(after.sentRate, 2 * under.sentRate);
+    EXPECT_EQ(camera().picture, room_rules::kCameraPicture);
+    // The sound's error correction follows the loss.
+    EXPECT_GE(corrected, 1);
+    EXPECT_EQ(correctedLoss(), 0);
+    EXPECT_GE(after.teacherFps, 20);
+    EXPECT_GE(after.studentFps, 20);
+    EXPECT_EQ(teacher->rejoins(), 0);
 }
 
 // The teacher's own link is what counts: a student whose upload stalls is received afresh, and the
