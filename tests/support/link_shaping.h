@@ -7,10 +7,9 @@ namespace tlv::test {
 
 // The participant's media uses UDP ports of its own (`use`); what it sends from them and receives
 // on them meets the loss and rate limits set here, everyone else's does not, and signalling is left
-// alone. Loss is
-// nftables dropping a random share of the packets; a rate is a shaper (HTB) on the loopback device,
-// which every packet between the namespace's addresses leaves through, with a queue of about
-// `kQueueDelay` (this kernel has no netem). Everything set is undone when it goes.
+// alone. Loss is nftables dropping a random share of the packets; a rate is a shaper (HTB) on the
+// loopback device, which every packet between the namespace's addresses leaves through, with a
+// queue of about `kQueueDelayMs` (this kernel has no netem). Everything set is undone when it goes.
 class ShapedLink {
 public:
     struct Shape {

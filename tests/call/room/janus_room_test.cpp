@@ -482,15 +482,17 @@ TEST_F(RoomClient, WhatIsSentFollowsAPoorLinkAndComesBack) {
     const Window after = watch(*teacher, *student, 3s);
 
     std::printf(
-        "sent %d kbit/s, then under %.0f %% loss and a %d kbit/s upload %d kbit/s (target %d, "
-        "%dx%d, "
-        "below the limit after %lld ms; Opus corrects %d %%), then %d kbit/s (top rate again "
-        "after %lld ms); the teacher "
-        "received %.1f / %.1f / %.1f fps of the student, the student %.1f / %.1f / %.1f fps\n",
+        "camera sent at %d kbit/s; under %.0f %% loss and a %d kbit/s upload: %d kbit/s (target %d "
+        "kbit/s, %dx%d, below the limit after %lld ms, Opus correcting %d %%); clean again: %d kbit/s "
+        "(top rate after %lld ms)\n",
         before.sentRate / 1000, kLoss * 100, kUpload / 1000, under.sentRate / 1000, lowest / 1000,
         smaller.width(), smaller.height(), static_cast<long long>(down), corrected, after.sentRate / 1000,
-        static_cast<long long>(up), before.teacherFps, under.teacherFps, after.teacherFps, before.studentFps,
-        under.studentFps, after.studentFps);
+        static_cast<long long>(up));
+    std::printf(
+        "pictures a second before / under / after: the teacher receives %.1f / %.1f / %.1f, the student "
+        "%.1f / %.1f / %.1f\n",
+        before.teacherFps, under.teacherFps, after.teacherFps, before.studentFps, under.studentFps,
+        after.studentFps);
     // Down: below what the link lets through, with a smaller picture.
     EXPECT_LT(under.sentRate, kUpload);
     EXPECT_LT(under.sentRate, before.sentRate / 2);
