@@ -467,11 +467,17 @@ TEST_F(RoomClient, WhatIsSentFollowsAPoorLinkAndComesBack) {
     shaped.start();
     EXPECT_TRUE(test::waitFor([&] { return camera().rate < kUpload; }, 15s)) << camera().rate;
     const qint64 down = shaped.elapsed();
-    test::waitFor([] { return false; }, 4s);  // settling
+    // Settling; the loss Opus corrects is measured anew each second: its highest meanwhile.
+    int corrected = 0;
+    test::waitFor(
+        [&] {
+            corrected = std::max(corrected, correctedLoss());
+            return false;
+        },
+        4s);
     const Window under = watch(*teacher, *student, 4s);
     const QSize smaller = camera().picture;
     const int lowest = camera().rate;
-    const int corrected = correctedLoss();
 
     ASSERT_TRUE(link.clear());
     QElapsedTimer clean;

@@ -90,48 +90,53 @@ TEST(RoomRules, QualityFromRoundTripAndLoss) {
 
 TEST(RoomRules, TheSendRateGoesDownFastAndUpSlowly) {
     const SendBounds camera{kLowestVideoRate, kCameraRate, kCameraPicture};
+    const std::nullopt_t unknown = std::nullopt;
     const struct {
         int current;
-        std::optional<double> lost;
-        std::optional<double> rtt;
+        LinkLook look;  // lost, round trip, shortest round trip
         int next;
     } cases[] = {
         // Nothing known yet: held.
-        {800'000, std::nullopt, std::nullopt, 800'000},
+        {800'000, {unknown, unknown, unknown}, 800'000},
         // A clean link grows by 8 % a look, up to the top rate.
-        {300'000, 0.0, 0.05, 324'000},
-        {300'000, std::nullopt, 0.05, 324'000},
-        {300'000, 0.019, 0.249, 324'000},
-        {790'000, 0.0, 0.05, 800'000},
-        // Some loss, or a longer round trip: held.
-        {300'000, 0.02, 0.05, 300'000},
-        {300'000, 0.10, 0.05, 300'000},
-        {300'000, 0.0, 0.25, 300'000},
-        {300'000, 0.0, 0.40, 300'000},
+        {300'000, {0.0, 0.05, 0.05}, 324'000},
+        {300'000, {unknown, 0.05, unknown}, 324'000},
+        {300'000, {0.0, unknown, unknown}, 324'000},
+        {300'000, {0.019, 0.149, 0.05}, 324'000},
+        {790'000, {0.0, 0.05, 0.05}, 800'000},
+        // A long round trip that stays so is no queue.
+        {300'000, {0.0, 0.9, 0.8}, 324'000},
+        {300'000, {0.0, 0.6, unknown}, 324'000},
+        // Some loss, or packets starting to queue: held.
+        {300'000, {0.02, 0.05, 0.05}, 300'000},
+        {300'000, {0.10, 0.05, 0.05}, 300'000},
+        {300'000, {0.0, 0.16, 0.05}, 300'000},
+        {300'000, {0.0, 0.25, 0.05}, 300'000},
         // More loss: down by half the fraction lost, at once.
-        {800'000, 0.2, 0.05, 720'000},
-        {800'000, 0.6, 0.05, 560'000},
-        {800'000, 1.0, 0.05, 400'000},
+        {800'000, {0.2, 0.05, 0.05}, 720'000},
+        {800'000, {0.6, 0.05, 0.05}, 560'000},
+        {800'000, {1.0, unknown, unknown}, 400'000},
         // Packets queueing on the way: down by 15 %.
-        {800'000, 0.0, 0.41, 680'000},
-        {800'000, 0.05, 2.0, 680'000},
+        {800'000, {0.0, 0.26, 0.05}, 680'000},
+        {800'000, {0.05, 2.0, 0.8}, 680'000},
         // Within the bounds, whatever comes.
-        {110'000, 0.9, 0.05, 100'000},
-        {50'000, 0.0, 0.05, 100'000},
-        {5'000'000, 0.05, 0.05, 800'000},
-        {800'000, -1.0, 0.05, 800'000},
+        {110'000, {0.9, 0.05, 0.05}, 100'000},
+        {50'000, {0.0, 0.05, 0.05}, 100'000},
+        {5'000'000, {0.05, 0.05, 0.05}, 800'000},
+        {800'000, {-1.0, 0.05, 0.05}, 800'000},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(nextSendRate(c.current, c.lost, c.rtt, camera), c.next)
-            << c.current << " " << c.lost.value_or(-1) << " " << c.rtt.value_or(-1);
+        EXPECT_EQ(nextSendRate(c.current, c.look, camera), c.next)
+            << c.current << " " << c.look.lostFraction.value_or(-1) << " " << c.look.roundTrip.value_or(-1)
+            << " " << c.look.shortestRoundTrip.value_or(-1);
 
     // Under heavy loss the camera is at its lowest rate within a few seconds; back on a clean link
     // the top rate takes some 30 looks.
     int rate = kCameraRate;
     int looks = 0;
-    for (; rate > kLowestVideoRate; ++looks) rate = nextSendRate(rate, 0.6, 0.1, camera);
+    for (; rate > kLowestVideoRate; ++looks) rate = nextSendRate(rate, {0.6, 0.1, 0.05}, camera);
     EXPECT_LE(looks, 8);
-    for (looks = 0; rate < kCameraRate; ++looks) rate = nextSendRate(rate, 0.0, 0.05, camera);
+    for (looks = 0; rate < kCameraRate; ++looks) rate = nextSendRate(rate, {0.0, 0.05, 0.05}, camera);
     EXPECT_GE(looks, 20);
     EXPECT_LE(looks, 30);
 }

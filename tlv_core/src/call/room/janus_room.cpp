@@ -74,6 +74,7 @@ struct JanusRoom::Feed : Connection {
     QSize picture;
     unsigned long long bytesSent = 0;
     int correctedLoss = 0;  // sound
+    std::optional<double> shortestRoundTrip;
 };
 
 // A remote feed being received.
@@ -883,7 +884,11 @@ void JanusRoom::followLink(Feed& feed, const PeerStats& stats) {
         return;
     }
     if (feed.kind != Kind::camera && feed.kind != Kind::screenShare) return;
-    const int rate = room_rules::nextSendRate(feed.rate, stats.lostFraction, stats.roundTrip, feed.bounds);
+    if (stats.roundTrip)
+        feed.shortestRoundTrip =
+            std::min(feed.shortestRoundTrip.value_or(*stats.roundTrip), *stats.roundTrip);
+    const int rate = room_rules::nextSendRate(
+        feed.rate, {stats.lostFraction, stats.roundTrip, feed.shortestRoundTrip}, feed.bounds);
     const QSize picture = room_rules::pictureSizeFor(rate, feed.picture, feed.bounds);
     if (rate != feed.rate && feed.peer->setSendRate(rate)) feed.rate = rate;
     if (picture != feed.picture && feed.peer->setPictureSize(picture)) {

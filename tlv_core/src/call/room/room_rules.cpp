@@ -171,15 +171,18 @@ ConnectionQuality qualityOf(std::optional<double> roundTrip, std::optional<doubl
     return ConnectionQuality::poor;
 }
 
-int nextSendRate(int current, std::optional<double> lostFraction, std::optional<double> roundTrip,
-                 const SendBounds& bounds) {
-    const double lost = std::clamp(lostFraction.value_or(0), 0.0, 1.0);
+int nextSendRate(int current, const LinkLook& look, const SendBounds& bounds) {
+    const double lost = std::clamp(look.lostFraction.value_or(0), 0.0, 1.0);
+    const bool known = look.lostFraction || look.roundTrip;
+    const double queued =
+        look.roundTrip ? std::max(0.0, *look.roundTrip - look.shortestRoundTrip.value_or(*look.roundTrip))
+                       : 0;
     double rate = current;
     if (lost > kBackOffLoss)
         rate *= 1 - lost / 2;
-    else if (roundTrip && *roundTrip > kQueuedRoundTrip)
+    else if (queued > kQueuedDelay)
         rate *= kQueuedBackOff;
-    else if ((lostFraction || roundTrip) && lost < kGrowLoss && roundTrip.value_or(0) < kGrowRoundTrip)
+    else if (known && lost < kGrowLoss && queued < kCalmDelay)
         rate *= kGrowth;
     return std::clamp(int(std::lround(rate)), bounds.lowest, std::max(bounds.lowest, bounds.highest));
 }

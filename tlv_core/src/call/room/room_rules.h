@@ -64,19 +64,26 @@ constexpr int kCameraRate = 800'000;
 constexpr int kLowestVideoRate = 100'000;
 // Loss above this fraction: the rate goes down by half the fraction lost.
 constexpr double kBackOffLoss = 0.10;
-// A round trip above this (seconds) means packets queue on the way: the rate goes down by a share.
-constexpr double kQueuedRoundTrip = 0.40;
+// Packets queue on the way when the round trip is this much (seconds) above the shortest one seen on
+// the connection: the rate goes down by a share. A long but steady round trip (a far country, a
+// satellite) is no reason to send less.
+constexpr double kQueuedDelay = 0.20;
 constexpr double kQueuedBackOff = 0.85;
-// Loss below this fraction with a round trip below this: the rate grows by a share each look (from
-// a third of the top rate back to it in about 15 s). Between these and the back-off thresholds it
-// holds.
+// Loss below this fraction with a round trip less than this above the shortest: the rate grows by a
+// share each look (from a third of the top rate back to it in about 15 s). Between these and the
+// back-off thresholds it holds.
 constexpr double kGrowLoss = 0.02;
-constexpr double kGrowRoundTrip = 0.25;
+constexpr double kCalmDelay = 0.10;
 constexpr double kGrowth = 1.08;
-// The rate to send at after a look that found `lostFraction` lost (0–1) and a round trip of
-// `roundTrip` seconds, either unknown yet.
-int nextSendRate(int current, std::optional<double> lostFraction, std::optional<double> roundTrip,
-                 const SendBounds& bounds);
+// What a look at the statistics found: the fraction lost (0–1) and the round trip (seconds), either
+// unknown yet, and the shortest round trip seen on the connection so far.
+struct LinkLook {
+    std::optional<double> lostFraction;
+    std::optional<double> roundTrip;
+    std::optional<double> shortestRoundTrip;
+};
+// The rate to send at after `look`.
+int nextSendRate(int current, const LinkLook& look, const SendBounds& bounds);
 // The picture sent at `rate`, from the one sent now: each side ¾ of the full picture below half the
 // top rate and ½ below a quarter, so that each pixel keeps enough bits. It grows back only once the
 // rate passes the step's threshold by a fifth: a rate near a threshold does not switch sizes (each
