@@ -63,6 +63,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -275,6 +276,12 @@ private:
     }
 
     void shell() {
+        // The class's devices in Settings come from the tour's own.
+        const PlatformServices before = platformServices();
+        PlatformServices services = before;
+        services.roomClient = &_devices;
+        registerPlatformServices(services);
+        const auto restoreServices = qScopeGuard([before] { registerPlatformServices(before); });
         freshApp();
         restore();
         chooseAcademy(QStringLiteral("DEMO"));
@@ -302,6 +309,11 @@ private:
             settle(300);
             shot(QStringLiteral("%1-narrow-%2").arg(number++).arg(name));
         }
+        // Settings, tall enough to show the class's sound and camera.
+        _window->resize(1280, 1040);
+        shell->select(11);
+        settle(300);
+        shot(QStringLiteral("56-settings-class-devices"));
         _window->resize(1280, 720);
         shell->select(0);
         shell->confirmSignOut();
@@ -556,7 +568,8 @@ private:
         demo::SimulatedStudent student(QUrl(QString::fromStdString(_server.lookupOrigin())),
                                        demo::studentDevices());
         tour::TourScreens screens;
-        call::JanusRoomClient client(call::demoDevices(&tour::TourScreens::captureElement));
+        call::JanusRoomClient rooms(call::demoDevices(&tour::TourScreens::captureElement));
+        tour::TourRoomClient client(rooms);
         registerPlatformServices({&_preferences,
                                   &_secrets,
                                   &_urls,
@@ -596,6 +609,19 @@ private:
         settle(300);
         shot(QStringLiteral("142-video-stage-swapped"), stage);
         stage->swap();
+
+        // The class's sound and camera, from the stage; and the camera unplugged during the class.
+        stage->chooseDevices();
+        auto* sheet = _window->findChild<SideSheetLayer*>();
+        check(sheet && waitUntil([&] { return sheet->settled(); }), "open the devices from the stage");
+        settle(300);
+        shot(QStringLiteral("153-video-stage-devices"));
+        if (sheet) sheet->close(std::nullopt);
+        settle(300);
+        emit stage->room()->cameraMoved();
+        settle(300);
+        shot(QStringLiteral("154-video-stage-camera-moved"), stage);
+        if (auto* close = stage->findChild<QToolButton*>(QStringLiteral("stageNoticeClose"))) close->click();
 
         stage->toggleCamera();
         stage->toggleMicrophone();
@@ -1076,6 +1102,9 @@ private:
         shot(QStringLiteral("21-side-sheet"), page.get());
     }
 
+    // Rooms are never made from these: they offer the class's devices to choose from.
+    call::JanusRoomClient _rooms{call::demoDevices(&tour::TourScreens::captureElement)};
+    tour::TourRoomClient _devices{_rooms};
     QString _dir;
     demo::DemoAcademy _server;
     MemoryPreferences _preferences;

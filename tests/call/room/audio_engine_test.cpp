@@ -117,6 +117,41 @@ TEST(AudioEngine, AMicrophoneThatFailsIsSaidAndReleased) {
     EXPECT_FALSE(sound->microphoneOn());
 }
 
+// Another device chosen during a class: the same sending goes on from the new microphone, the
+// sound plays on the new output; an output that cannot be used gives way to the default.
+TEST(AudioEngine, MovesToAnotherMicrophoneOrOutputWhenAsked) {
+    auto sound = engine();
+    ASSERT_TRUE(sound);
+    QSignalSpy moved(sound.get(), &AudioEngine::outputMoved);
+    QObject sender;
+    QString error;
+    ASSERT_TRUE(sound->sendMicrophone(&sender, kTone + QStringLiteral(" name=first"), nullptr, &error));
+    ASSERT_TRUE(test::waitFor([&] { return sound->microphoneLevel() > kHeard; }));
+    ASSERT_TRUE(sound->moveMicrophone(kTone + QStringLiteral(" name=second"), &error)) << error.toStdString();
+    EXPECT_EQ(sound->element("first"), nullptr);
+    GstElement* second = sound->element("second");
+    EXPECT_NE(second, nullptr);
+    if (second) gst_object_unref(second);
+    EXPECT_TRUE(sound->microphoneOn());
+
+    ASSERT_TRUE(sound->moveOutput(QStringLiteral("fakesink name=other sync=false"), &error))
+        << error.toStdString();
+    EXPECT_EQ(sound->element("device"), nullptr);
+    GstElement* other = sound->element("other");
+    EXPECT_NE(other, nullptr);
+    if (other) gst_object_unref(other);
+    sound->playTestSound();
+    EXPECT_TRUE(test::waitFor([&] { return sound->outputLevel() > kHeard; }));
+    EXPECT_TRUE(test::waitFor([&] { return sound->microphoneLevel() > kHeard; }));
+    EXPECT_EQ(moved.count(), 0);
+
+    EXPECT_FALSE(sound->moveOutput(QStringLiteral("no-such-element"), &error));
+    EXPECT_EQ(moved.count(), 1);
+    GstElement* fallback = sound->element("fallback");
+    EXPECT_NE(fallback, nullptr);
+    if (fallback) gst_object_unref(fallback);
+}
+
 // A chosen microphone unplugged during a class: the same sending goes on from the default one.
 TEST(AudioEngine, AChosenMicrophoneThatFailsMovesToTheDefault) {
     auto sound = engine(kTone + QStringLiteral(" name=spare"));

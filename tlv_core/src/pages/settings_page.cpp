@@ -51,13 +51,17 @@ QPushButton* outlinedWithIcon(const QString& text, Icon icon) {
 }  // namespace
 
 SettingsPage::SettingsPage(Session& session, Desktop& desktop, QString securityPath, QList<QWidget*> extra,
-                           QWidget* parent)
+                           QList<QWidget*> onThisPcToo, QWidget* parent)
     : QWidget(parent), _session(session), _desktop(desktop), _securityPath(std::move(securityPath)) {
+    const auto gap = [] {
+        auto* space = new QWidget;
+        space->setFixedHeight(16);
+        return space;
+    };
     QList<QWidget*> children = extra;
     children << onThisPc();
-    auto* gap = new QWidget;
-    gap->setFixedHeight(16);
-    children << gap << account();
+    for (QWidget* panel : onThisPcToo) children << gap() << panel;
+    children << gap() << account();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
