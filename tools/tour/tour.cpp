@@ -3,6 +3,7 @@
 #include "academy/api.h"
 #include "academy/session.h"
 #include "call/class_room/class_room_page.h"
+#include "call/devices/device_rules.h"
 #include "call/lesson_log/lesson_log.h"
 #include "call/mushaf/mushaf_page_view.h"
 #include "call/mushaf/mushaf_pages.h"
@@ -290,6 +291,7 @@ private:
         form->passwordField()->edit()->setText(QStringLiteral("bismillah"));
         form->submit();
         check(waitUntil([&] { return find<AppShell>() != nullptr; }), "open the shell");
+        chooseTourDevices();
         auto* shell = find<AppShell>();
         const auto& entries = shell->sidebar()->entries();
         for (int i = 0; i < entries.size(); ++i) {
@@ -323,6 +325,14 @@ private:
         check(dialog != nullptr, "open the sign-out dialog");
         shot(QStringLiteral("60-sign-out-dialog"));
         if (auto* stay = _window->findChild<QPushButton*>(QStringLiteral("dialogCancel"))) stay->click();
+    }
+
+    // The teacher chose a headset microphone and a webcam earlier (the tour's devices).
+    void chooseTourDevices() {
+        call::devices::saveDevice(&_preferences, call::MediaDevice::Kind::microphone,
+                                  QStringLiteral("usb-headset-mic"));
+        call::devices::saveDevice(&_preferences, call::MediaDevice::Kind::camera,
+                                  QStringLiteral("hd-webcam"));
     }
 
     void signInAs(const QString& code, const QString& email) {
@@ -589,6 +599,7 @@ private:
         _server.classes().setTimings(quick);
         _server.classes().restartDay(amina);
         signInAs(QStringLiteral("DEMO"), QStringLiteral("amina@noor.example"));
+        chooseTourDevices();
         call::ClassRoomPage* room = startClassFromToday();
         check(reaches(room, "live"), "go live with video");
         call::VideoStage* stage = nullptr;

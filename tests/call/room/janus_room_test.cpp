@@ -3,6 +3,7 @@
 #include "call/room/janus_room.h"
 
 #include "call/room/audio_engine.h"
+#include "call/room/device_list.h"
 #include "call/room/frame_track.h"
 #include "call/room/room_rules.h"
 #include "call/video_stage/stage_picture.h"
@@ -302,6 +303,9 @@ TEST_F(RoomClient, ACameraChosenDuringTheClassIsSentAlone) {
     GstDevice* deskCamera =
         test::testDevice("Desk camera", "Video/Source", "desk-cam-9", "videotestsrc", "is-live", "true");
     gst_device_provider_device_add(provider, deskCamera);
+    // Watched all along, as the system watches its devices: the provider keeps them while started.
+    DeviceList watched;
+    ASSERT_TRUE(watched.start());
     const auto unplug = qScopeGuard([&] {
         gst_device_provider_device_remove(provider, deskCamera);
         gst_object_unref(provider);
