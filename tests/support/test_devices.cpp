@@ -121,4 +121,12 @@ GstDeviceProvider* testProvider() {
     return gst_device_provider_factory_get_by_name("tlvtestdeviceprovider");
 }
 
+void unplug(GstElement* element) {
+    ASSERT_NE(element, nullptr);
+    GError* error = g_error_new_literal(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_READ, "the device went away");
+    gst_element_post_message(element, gst_message_new_error(GST_OBJECT(element), error, nullptr));
+    g_error_free(error);
+    gst_object_unref(element);
+}
+
 }  // namespace tlv::test

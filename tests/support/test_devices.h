@@ -13,4 +13,7 @@ GstDeviceProvider* testProvider();
 GstDevice* testDevice(const char* name, const char* classes, const char* serial, const char* factory,
                       const char* property, const char* value);
 
+// Makes `element` report an error, as a device that goes away does; takes the reference.
+void unplug(GstElement* element);
+
 }  // namespace tlv::test

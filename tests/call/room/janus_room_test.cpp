@@ -224,12 +224,7 @@ TEST_F(RoomClient, AMicrophoneThatFailsIsSaid) {
         ASSERT_TRUE(test::waitFor([&] { return heardBy(*student) > kHeard; }, 20s));
         QSignalSpy problems(&teacher, &Room::soundProblem);
 
-        GstElement* chosen = teacher.sound()->element("chosen");
-        ASSERT_NE(chosen, nullptr);
-        GError* error = g_error_new_literal(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_READ, "unplugged");
-        gst_element_post_message(chosen, gst_message_new_error(GST_OBJECT(chosen), error, nullptr));
-        g_error_free(error);
-        gst_object_unref(chosen);
+        test::unplug(teacher.sound()->element("chosen"));
 
         ASSERT_TRUE(test::waitFor([&] { return problems.count() == 1; }));
         EXPECT_EQ(qvariant_cast<SoundProblem>(problems.at(0).at(0)), c.said);
@@ -261,12 +256,7 @@ TEST_F(RoomClient, AChosenCameraThatStopsIsSentFromTheDefaultAndTheRestGoesOn) {
     const unsigned long long microphone = teacher->sentConnection(true);
     const unsigned long long camera = teacher->sentConnection(false);
 
-    GstElement* chosen = teacher->sentElement(TrackSource::camera, "chosen");
-    ASSERT_NE(chosen, nullptr);
-    GError* error = g_error_new_literal(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_READ, "unplugged");
-    gst_element_post_message(chosen, gst_message_new_error(GST_OBJECT(chosen), error, nullptr));
-    g_error_free(error);
-    gst_object_unref(chosen);
+    test::unplug(teacher->sentElement(TrackSource::camera, "chosen"));
 
     ASSERT_TRUE(test::waitFor([&] { return moved.count() == 1; }));
     EXPECT_TRUE(teacher->localParticipant()->isCameraEnabled());
@@ -279,12 +269,7 @@ TEST_F(RoomClient, AChosenCameraThatStopsIsSentFromTheDefaultAndTheRestGoesOn) {
     EXPECT_EQ(teacher->rejoins(), 0);
 
     // The default failing as well turns the camera off, as any failing camera does.
-    GstElement* spare = teacher->sentElement(TrackSource::camera, "spare");
-    ASSERT_NE(spare, nullptr);
-    error = g_error_new_literal(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_READ, "unplugged");
-    gst_element_post_message(spare, gst_message_new_error(GST_OBJECT(spare), error, nullptr));
-    g_error_free(error);
-    gst_object_unref(spare);
+    test::unplug(teacher->sentElement(TrackSource::camera, "spare"));
     EXPECT_TRUE(test::waitFor([&] { return !teacher->localParticipant()->isCameraEnabled(); }));
     EXPECT_EQ(moved.count(), 1);
     EXPECT_EQ(teacher->sentConnection(true), microphone);

@@ -4,6 +4,7 @@
 #include "call/devices/level_meter.h"
 #include "style/theme.h"
 #include "widgets/buttons.h"
+#include "widgets/described_title.h"
 #include "widgets/dropdown.h"
 #include "widgets/on_screen_watch.h"
 #include "widgets/panel.h"
@@ -19,17 +20,6 @@ namespace tlv::call {
 namespace {
 
 using Kind = MediaDevice::Kind;
-
-// A choice's title with its explanation under it.
-QWidget* titled(const QString& title, const QString& detail) {
-    auto* block = new QWidget;
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(3);
-    column->addWidget(makeText(title, {TLV::text(15, QFont::Bold), colors::ink}));
-    if (!detail.isEmpty()) column->addWidget(makeText(detail, {TLV::text(13), colors::muted}));
-    return block;
-}
 
 Dropdown* deviceList(const char* name, const QString& accessibleName) {
     auto* list = new Dropdown;
@@ -59,17 +49,17 @@ DeviceChooser::DeviceChooser(RoomClient* client, PreferencesStore* preferences, 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
-    column->addWidget(titled(QStringLiteral("Microphone"),
-                             QStringLiteral("Speak: the bar moves when the microphone hears you.")));
+    column->addWidget(makeDescribedTitle(
+        QStringLiteral("Microphone"), QStringLiteral("Speak: the bar moves when the microphone hears you.")));
     column->addWidget(_microphones);
     column->addWidget(_meter);
     column->addSpacing(8);
 
-    column->addWidget(titled(QStringLiteral("Camera"), {}));
+    column->addWidget(makeDescribedTitle(QStringLiteral("Camera"), {}));
     column->addWidget(_cameras);
     column->addSpacing(8);
 
-    column->addWidget(titled(QStringLiteral("Speaker"), {}));
+    column->addWidget(makeDescribedTitle(QStringLiteral("Speaker"), {}));
     auto* speakerRow = new QHBoxLayout;
     speakerRow->setSpacing(10);
     speakerRow->addWidget(_speakers, 1);
