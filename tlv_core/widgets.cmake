@@ -35,4 +35,5 @@ target_sources(tlv_core PRIVATE
   src/widgets/text_area.cpp
   src/widgets/text_block.cpp
   src/widgets/text_field.cpp
-  src/widgets/tool_tip.cpp)
+  src/widgets/tool_tip.cpp
+  src/widgets/described_title.cpp)

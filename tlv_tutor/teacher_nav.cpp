@@ -1,5 +1,6 @@
 #include "teacher_nav.h"
 
+#include "call/devices/device_chooser.h"
 #include "desktop/desktop.h"
 #include "messages/message_watch.h"
 #include "messages/messages_page.h"
@@ -13,6 +14,7 @@
 #include "pages/settings_page.h"
 #include "pages/students_page.h"
 #include "pages/timetable_page.h"
+#include "platform/platform_services.h"
 #include "shell/app_shell.h"
 #include "shell/sidebar.h"
 #include "today/today_page.h"
@@ -50,7 +52,9 @@ QList<NavItem> teacherEntries(Session& session, Desktop& desktop, TodaySchedule*
          std::nullopt},
         {QStringLiteral("Settings"), Icon::settings,
          [&session, &desktop] {
-             return new SettingsPage(session, desktop, QStringLiteral("/teach/security"));
+             const PlatformServices& services = platformServices();
+             return new SettingsPage(session, desktop, QStringLiteral("/teach/security"), {},
+                                     {call::deviceChoicePanel(services.roomClient, services.preferences)});
          },
          std::nullopt},
     };

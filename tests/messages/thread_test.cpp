@@ -297,7 +297,9 @@ TEST_F(ThreadTest, OddMessagesShowSafely) {
         "not a message", null, 7])");
     answer("GET /api/chat/t/17/", 200, {{"messages", odd}});
     auto thread = openThread(maryam);
-    const auto& bubbles = thread->bubbles();
+    // Bubbles beyond the first screen are made while the app is idle.
+    EXPECT_TRUE(waitFor([&] { return thread->bubbles().size() == odd.size(); }));
+    const auto bubbles = thread->bubbles();
     ASSERT_EQ(bubbles.size(), odd.size());
     EXPECT_EQ(text(*bubbles[0], "bubbleTime"), QString());
     // A voice note without text: only its label and the (empty) time.

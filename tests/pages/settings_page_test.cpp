@@ -1,13 +1,16 @@
 #include "pages/settings_page.h"
 
+#include "call/devices/device_chooser.h"
 #include "desktop/desktop.h"
 #include "platform/notifier.h"
 #include "platform/platform_services.h"
 #include "platform/start_at_login.h"
 #include "platform/url_launcher.h"
 #include "recorders.h"
+#include "scripted_room.h"
 #include "signed_in.h"
 #include "wait.h"
+#include "widgets/dropdown.h"
 #include "widgets/switch.h"
 #include "widgets/text_block.h"
 
@@ -97,6 +100,37 @@ TEST_F(SettingsPageTest, ChangeAcademyForgetsIt) {
     ASSERT_TRUE(test::waitFor([&] { return !teacher.session->academy().has_value(); }));
     // The server hears of it on the side, just after.
     EXPECT_TRUE(test::waitFor([&] { return teacher.server.activeSessions("amina@noor.example") == 0; }));
+}
+
+// The class's sound and camera follow "On this PC"; what is chosen there is what the page shows
+// when it is opened again.
+TEST_F(SettingsPageTest, TheClassDevicesFollowOnThisPcAndKeepTheirChoice) {
+    test::ScriptedRoomClient client;
+    client.devices = {{call::MediaDevice::Kind::camera, QStringLiteral("cam-2"),
+                       QStringLiteral("Desk camera"), QStringLiteral("videotestsrc")}};
+    const auto open = [&] {
+        auto page = std::make_unique<SettingsPage>(
+            *teacher.session, desktop, QStringLiteral("/teach/security"), QList<QWidget*>{},
+            QList<QWidget*>{call::deviceChoicePanel(&client, &teacher.preferences)});
+        page->resize(900, 1400);
+        page->show();
+        return page;
+    };
+    auto page = open();
+    auto* cameras = page->findChild<Dropdown*>(QStringLiteral("cameraList"));
+    ASSERT_NE(cameras, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return cameras->count() == 2; }));
+    const auto top = [&](QWidget* widget) { return widget->mapTo(page.get(), QPoint()).y(); };
+    EXPECT_LT(top(page->testButton()), top(cameras));
+    EXPECT_LT(top(cameras), top(page->findChild<TextBlock*>(QStringLiteral("accountName"))));
+
+    cameras->setCurrentIndex(1);
+    emit cameras->activated(1);
+    page.reset();
+    page = open();
+    cameras = page->findChild<Dropdown*>(QStringLiteral("cameraList"));
+    ASSERT_TRUE(test::waitFor([&] { return cameras->count() == 2; }));
+    EXPECT_EQ(cameras->currentText(), QStringLiteral("Desk camera"));
 }
 
 }  // namespace

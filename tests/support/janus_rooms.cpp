@@ -94,6 +94,7 @@ call::MediaDevices testDevices(const QString& pattern) {
     call::MediaDevices devices;
     devices.microphone = QStringLiteral("audiotestsrc is-live=true wave=sine freq=440 volume=0.2");
     devices.camera = QStringLiteral("videotestsrc is-live=true pattern=%1").arg(pattern);
+    devices.defaultCamera = devices.camera;
     devices.audioOutput = QStringLiteral("fakesink sync=false");
     devices.defaultAudioOutput = devices.audioOutput;
     devices.defaultMicrophone = devices.microphone;

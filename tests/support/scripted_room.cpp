@@ -122,4 +122,29 @@ void ScriptedSources::answer() {
         if (pending.receiver) pending.done(sources[pending.kind]);
 }
 
+void ScriptedDeviceWatch::setPresent(std::vector<call::MediaDevice> devices) {
+    present = std::move(devices);
+    emit changed();
+}
+
+void ScriptedDeviceWatch::listen(const QString& microphoneId, const QString& speakerId) {
+    calls << QStringLiteral("listen %1 %2").arg(microphoneId, speakerId);
+}
+
+void ScriptedDeviceWatch::stopListening() {
+    calls << QStringLiteral("stop");
+}
+
+void ScriptedDeviceWatch::playTestSound() {
+    calls << QStringLiteral("test sound");
+}
+
+std::unique_ptr<call::DeviceWatch> ScriptedRoomClient::watchDevices() {
+    if (!offersDevices) return nullptr;
+    ++watchesMade;
+    auto watch = std::make_unique<ScriptedDeviceWatch>(devices);
+    lastWatch = watch.get();
+    return watch;
+}
+
 }  // namespace tlv::test

@@ -67,12 +67,14 @@ public:
     ScriptedParticipant local;
     std::vector<std::unique_ptr<ScriptedParticipant>> remotes;
     bool joined = false;
-    call::IceServers iceServers;  // as the stage gave them
+    call::IceServers iceServers;              // as the stage gave them
+    std::vector<call::ChosenDevices> chosen;  // the device choices given, in order
 
     ScriptedParticipant& addStudent();
     void finishConnect();
 
     void setIceServers(const call::IceServers& servers) override { iceServers = servers; }
+    void chooseDevices(const call::ChosenDevices& devices) override { chosen.push_back(devices); }
     void connectTo(const QString& url, const QString& token, const QObject* receiver,
                    call::RoomDone done) override;
     call::LocalParticipant* localParticipant() const override;
@@ -91,11 +93,38 @@ private:
     call::RoomDone _connectDone;
 };
 
+// Devices the test plugs in and unplugs, and a microphone level it sets. It writes down what it was
+// asked: "listen <microphone id> <speaker id>" (ids empty for the default), "stop", "test sound".
+class ScriptedDeviceWatch : public call::DeviceWatch {
+public:
+    explicit ScriptedDeviceWatch(std::vector<call::MediaDevice> devices) : present(std::move(devices)) {}
+
+    std::vector<call::MediaDevice> present;
+    double level = kSilent;
+    QStringList calls;
+
+    // The devices present change (a device plugged in or unplugged).
+    void setPresent(std::vector<call::MediaDevice> devices);
+
+    std::vector<call::MediaDevice> devices() const override { return present; }
+    void listen(const QString& microphoneId, const QString& speakerId) override;
+    void stopListening() override;
+    double microphoneLevel() const override { return level; }
+    void playTestSound() override;
+};
+
 class ScriptedRoomClient : public call::RoomClient {
 public:
     RoomScript script;
     QPointer<ScriptedRoom> last;
+    // What a device watch made from now on lists; `offersDevices` false: the client has none.
+    std::vector<call::MediaDevice> devices;
+    bool offersDevices = true;
+    int watchesMade = 0;
+    QPointer<ScriptedDeviceWatch> lastWatch;
+
     std::unique_ptr<call::Room> createRoom() override;
+    std::unique_ptr<call::DeviceWatch> watchDevices() override;
 };
 
 // Screen sources the test lists; each listing is answered when the test says so.

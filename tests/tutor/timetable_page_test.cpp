@@ -88,7 +88,11 @@ TEST(TimetablePage, ShowsTheDemoTeachersWeek) {
     TimetablePage page(*teacher.session);
     page.resize(1200, 800);
     page.show();
-    ASSERT_TRUE(test::waitFor([&] { return page.findChildren<DayColumn*>().size() == 7; }));
+    // Loaded and laid out: the columns stand side by side.
+    ASSERT_TRUE(test::waitFor([&] {
+        const auto days = page.findChildren<DayColumn*>();
+        return days.size() == 7 && days[1]->x() > days[0]->geometry().right();
+    }));
     const auto days = page.findChildren<DayColumn*>();
     int classes = 0;
     for (auto* day : days) classes += int(chipTimes(*day).size());

@@ -3,6 +3,7 @@
 #include "academy/api.h"
 #include "academy/session.h"
 #include "call/class_room/class_room_page.h"
+#include "call/devices/device_rules.h"
 #include "call/lesson_log/lesson_log.h"
 #include "call/mushaf/mushaf_page_view.h"
 #include "call/mushaf/mushaf_pages.h"
@@ -63,6 +64,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -275,6 +277,12 @@ private:
     }
 
     void shell() {
+        // The class's devices in Settings come from the tour's own.
+        const PlatformServices before = platformServices();
+        PlatformServices services = before;
+        services.roomClient = &_devices;
+        registerPlatformServices(services);
+        const auto restoreServices = qScopeGuard([before] { registerPlatformServices(before); });
         freshApp();
         restore();
         chooseAcademy(QStringLiteral("DEMO"));
@@ -283,6 +291,7 @@ private:
         form->passwordField()->edit()->setText(QStringLiteral("bismillah"));
         form->submit();
         check(waitUntil([&] { return find<AppShell>() != nullptr; }), "open the shell");
+        chooseTourDevices();
         auto* shell = find<AppShell>();
         const auto& entries = shell->sidebar()->entries();
         for (int i = 0; i < entries.size(); ++i) {
@@ -302,6 +311,11 @@ private:
             settle(300);
             shot(QStringLiteral("%1-narrow-%2").arg(number++).arg(name));
         }
+        // Settings, tall enough to show the class's sound and camera.
+        _window->resize(1280, 1040);
+        shell->select(11);
+        settle(300);
+        shot(QStringLiteral("56-settings-class-devices"));
         _window->resize(1280, 720);
         shell->select(0);
         shell->confirmSignOut();
@@ -311,6 +325,14 @@ private:
         check(dialog != nullptr, "open the sign-out dialog");
         shot(QStringLiteral("60-sign-out-dialog"));
         if (auto* stay = _window->findChild<QPushButton*>(QStringLiteral("dialogCancel"))) stay->click();
+    }
+
+    // The teacher chose a headset microphone and a webcam earlier (the tour's devices).
+    void chooseTourDevices() {
+        call::devices::saveDevice(&_preferences, call::MediaDevice::Kind::microphone,
+                                  QStringLiteral("usb-headset-mic"));
+        call::devices::saveDevice(&_preferences, call::MediaDevice::Kind::camera,
+                                  QStringLiteral("hd-webcam"));
     }
 
     void signInAs(const QString& code, const QString& email) {
@@ -556,7 +578,8 @@ private:
         demo::SimulatedStudent student(QUrl(QString::fromStdString(_server.lookupOrigin())),
                                        demo::studentDevices());
         tour::TourScreens screens;
-        call::JanusRoomClient client(call::demoDevices(&tour::TourScreens::captureElement));
+        call::JanusRoomClient rooms(call::demoDevices(&tour::TourScreens::captureElement));
+        tour::TourRoomClient client(rooms);
         registerPlatformServices({&_preferences,
                                   &_secrets,
                                   &_urls,
@@ -576,6 +599,7 @@ private:
         _server.classes().setTimings(quick);
         _server.classes().restartDay(amina);
         signInAs(QStringLiteral("DEMO"), QStringLiteral("amina@noor.example"));
+        chooseTourDevices();
         call::ClassRoomPage* room = startClassFromToday();
         check(reaches(room, "live"), "go live with video");
         call::VideoStage* stage = nullptr;
@@ -596,6 +620,19 @@ private:
         settle(300);
         shot(QStringLiteral("142-video-stage-swapped"), stage);
         stage->swap();
+
+        // The class's sound and camera, from the stage; and the camera unplugged during the class.
+        stage->chooseDevices();
+        auto* sheet = _window->findChild<SideSheetLayer*>();
+        check(sheet && waitUntil([&] { return sheet->settled(); }), "open the devices from the stage");
+        settle(300);
+        shot(QStringLiteral("153-video-stage-devices"));
+        if (sheet) sheet->close(std::nullopt);
+        settle(300);
+        emit stage->room()->cameraMoved();
+        settle(300);
+        shot(QStringLiteral("154-video-stage-camera-moved"), stage);
+        if (auto* close = stage->findChild<QToolButton*>(QStringLiteral("stageNoticeClose"))) close->click();
 
         stage->toggleCamera();
         stage->toggleMicrophone();
@@ -1076,6 +1113,9 @@ private:
         shot(QStringLiteral("21-side-sheet"), page.get());
     }
 
+    // Rooms are never made from these: they offer the class's devices to choose from.
+    call::JanusRoomClient _rooms{call::demoDevices(&tour::TourScreens::captureElement)};
+    tour::TourRoomClient _devices{_rooms};
     QString _dir;
     demo::DemoAcademy _server;
     MemoryPreferences _preferences;

@@ -48,4 +48,17 @@ QString TourScreens::captureElement(const QString& id) {
     return {};
 }
 
+std::vector<call::MediaDevice> TourDevices::devices() const {
+    using Kind = call::MediaDevice::Kind;
+    const auto device = [](Kind kind, const char* id, const char* name) {
+        return call::MediaDevice{kind, QString::fromLatin1(id), QString::fromUtf8(name), QString()};
+    };
+    return {device(Kind::microphone, "usb-headset-mic", "USB headset microphone"),
+            device(Kind::microphone, "built-in-mic", "Built-in microphone array"),
+            device(Kind::camera, "hd-webcam", "HD webcam C920"),
+            device(Kind::camera, "integrated-camera", "Integrated camera"),
+            device(Kind::speaker, "usb-headset-out", "USB headset"),
+            device(Kind::speaker, "built-in-speakers", "Speakers (built-in)")};
+}
+
 }  // namespace tlv::tour

@@ -2,6 +2,7 @@
 // connections on either side of it.
 #include "call/room/audio_engine.h"
 
+#include "test_devices.h"
 #include "wait.h"
 
 #include <QSignalSpy>
@@ -35,15 +36,6 @@ struct Connection : QObject {
     GstElement* heard() const { return gst_bin_get_by_name(GST_BIN(pipeline), "heard"); }
     GstElement* pipeline = nullptr;
 };
-
-// Makes `name` in `engine` report an error, as a device that goes away does.
-void breakElement(GstElement* element) {
-    ASSERT_NE(element, nullptr);
-    GError* error = g_error_new_literal(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_READ, "the device went away");
-    gst_element_post_message(element, gst_message_new_error(GST_OBJECT(element), error, nullptr));
-    g_error_free(error);
-    gst_object_unref(element);
-}
 
 std::unique_ptr<AudioEngine> engine(const QString& fallbackMicrophone = {}) {
     QString error;
@@ -109,12 +101,47 @@ TEST(AudioEngine, AMicrophoneThatFailsIsSaidAndReleased) {
     QString error;
     ASSERT_TRUE(sound->sendMicrophone(&sender, kTone + QStringLiteral(" name=microphone"), nullptr, &error));
     ASSERT_TRUE(test::waitFor([&] { return sound->microphoneLevel() > kHeard; }));
-    breakElement(sound->element("microphone"));
+    test::unplug(sound->element("microphone"));
     EXPECT_TRUE(test::waitFor([&] { return failed.count() == 1; }));
     EXPECT_FALSE(sound->microphoneOn());
     // A device that cannot be opened at all fails at once.
     EXPECT_FALSE(sound->sendMicrophone(&sender, QStringLiteral("no-such-element"), nullptr, &error));
     EXPECT_FALSE(sound->microphoneOn());
+}
+
+// Another device chosen during a class: the same sending goes on from the new microphone, the
+// sound plays on the new output; an output that cannot be used gives way to the default.
+TEST(AudioEngine, MovesToAnotherMicrophoneOrOutputWhenAsked) {
+    auto sound = engine();
+    ASSERT_TRUE(sound);
+    QSignalSpy moved(sound.get(), &AudioEngine::outputMoved);
+    QObject sender;
+    QString error;
+    ASSERT_TRUE(sound->sendMicrophone(&sender, kTone + QStringLiteral(" name=first"), nullptr, &error));
+    ASSERT_TRUE(test::waitFor([&] { return sound->microphoneLevel() > kHeard; }));
+    ASSERT_TRUE(sound->moveMicrophone(kTone + QStringLiteral(" name=second"), &error)) << error.toStdString();
+    EXPECT_EQ(sound->element("first"), nullptr);
+    GstElement* second = sound->element("second");
+    EXPECT_NE(second, nullptr);
+    if (second) gst_object_unref(second);
+    EXPECT_TRUE(sound->microphoneOn());
+
+    ASSERT_TRUE(sound->moveOutput(QStringLiteral("fakesink name=other sync=false"), &error))
+        << error.toStdString();
+    EXPECT_EQ(sound->element("device"), nullptr);
+    GstElement* other = sound->element("other");
+    EXPECT_NE(other, nullptr);
+    if (other) gst_object_unref(other);
+    sound->playTestSound();
+    EXPECT_TRUE(test::waitFor([&] { return sound->outputLevel() > kHeard; }));
+    EXPECT_TRUE(test::waitFor([&] { return sound->microphoneLevel() > kHeard; }));
+    EXPECT_EQ(moved.count(), 0);
+
+    EXPECT_FALSE(sound->moveOutput(QStringLiteral("no-such-element"), &error));
+    EXPECT_EQ(moved.count(), 1);
+    GstElement* fallback = sound->element("fallback");
+    EXPECT_NE(fallback, nullptr);
+    if (fallback) gst_object_unref(fallback);
 }
 
 // A chosen microphone unplugged during a class: the same sending goes on from the default one.
@@ -130,7 +157,7 @@ TEST(AudioEngine, AChosenMicrophoneThatFailsMovesToTheDefault) {
     ASSERT_TRUE(sound->sendMicrophone(sender.get(), kTone + QStringLiteral(" name=chosen"), nullptr, &error));
     ASSERT_TRUE(test::waitFor([&] { return sound->microphoneLevel() > kHeard; }));
 
-    breakElement(sound->element("chosen"));
+    test::unplug(sound->element("chosen"));
     ASSERT_TRUE(test::waitFor([&] { return moved.count() == 1; }));
     EXPECT_EQ(sound->element("chosen"), nullptr);
     GstElement* spare = sound->element("spare");
@@ -141,7 +168,7 @@ TEST(AudioEngine, AChosenMicrophoneThatFailsMovesToTheDefault) {
     EXPECT_EQ(failed.count(), 0);
 
     // The default failing as well stops the microphone, and says so.
-    breakElement(sound->element("spare"));
+    test::unplug(sound->element("spare"));
     EXPECT_TRUE(test::waitFor([&] { return failed.count() == 1; }));
     EXPECT_FALSE(sound->microphoneOn());
     // The sending it served ending releases nothing more.
@@ -160,7 +187,7 @@ TEST(AudioEngine, AnOutputThatFailsMovesToTheDefaultAndTheFeedsPlayOn) {
     gst_object_unref(heard);
     ASSERT_TRUE(test::waitFor([&] { return sound->outputLevel() > kHeard; }));
 
-    breakElement(sound->element("device"));
+    test::unplug(sound->element("device"));
     ASSERT_TRUE(test::waitFor([&] { return moved.count() == 1; }));
     GstElement* fallback = sound->element("fallback");
     EXPECT_NE(fallback, nullptr);
@@ -169,7 +196,7 @@ TEST(AudioEngine, AnOutputThatFailsMovesToTheDefaultAndTheFeedsPlayOn) {
     EXPECT_TRUE(test::waitFor([&] { return sound->outputLevel() > kHeard; }));
 
     // The default failing too is said, and not retried.
-    breakElement(sound->element("fallback"));
+    test::unplug(sound->element("fallback"));
     EXPECT_TRUE(test::waitFor([&] { return lost.count() == 1; }));
     EXPECT_EQ(moved.count(), 1);
 }

@@ -2,130 +2,15 @@
 // system's: its devices are GStreamer test sources, and the test plugs and unplugs them.
 #include "call/room/device_list.h"
 
+#include "call/room/audio_engine.h"
+#include "call/room/device_watch.h"
+#include "test_devices.h"
 #include "wait.h"
 
 #include <QSignalSpy>
 
 #include <gst/gst.h>
 #include <gtest/gtest.h>
-
-namespace {
-
-// A device that makes `factory` with one property set.
-struct TestDevice {
-    GstDevice parent;
-    gchar* factory;
-    gchar* property;
-    gchar* value;
-};
-struct TestDeviceClass {
-    GstDeviceClass parent;
-};
-
-GType testDeviceType();
-
-GstElement* createTestElement(GstDevice* device, const gchar* name) {
-    auto* self = reinterpret_cast<TestDevice*>(device);
-    GstElement* element = gst_element_factory_make(self->factory, name);
-    if (element) gst_util_set_object_arg(G_OBJECT(element), self->property, self->value);
-    return element;
-}
-
-void finalizeTestDevice(GObject* object) {
-    auto* self = reinterpret_cast<TestDevice*>(object);
-    g_free(self->factory);
-    g_free(self->property);
-    g_free(self->value);
-    G_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)))->finalize(object);
-}
-
-GType testDeviceType() {
-    static const GType type = [] {
-        const GTypeInfo info{sizeof(TestDeviceClass),
-                             nullptr,
-                             nullptr,
-                             [](gpointer klass, gpointer) {
-                                 G_OBJECT_CLASS(klass)->finalize = finalizeTestDevice;
-                                 GST_DEVICE_CLASS(klass)->create_element = createTestElement;
-                             },
-                             nullptr,
-                             nullptr,
-                             sizeof(TestDevice),
-                             0,
-                             nullptr,
-                             nullptr};
-        return g_type_register_static(GST_TYPE_DEVICE, "TlvTestDevice", &info, GTypeFlags(0));
-    }();
-    return type;
-}
-
-GstDevice* testDevice(const char* name, const char* classes, const char* serial, const char* factory,
-                      const char* property, const char* value) {
-    GstStructure* properties =
-        gst_structure_new("properties", "device.serial", G_TYPE_STRING, serial, nullptr);
-    GstCaps* caps =
-        gst_caps_new_empty_simple(g_str_has_prefix(classes, "Video") ? "video/x-raw" : "audio/x-raw");
-    auto* device =
-        static_cast<GstDevice*>(g_object_new(testDeviceType(), "display-name", name, "device-class", classes,
-                                             "properties", properties, "caps", caps, nullptr));
-    gst_caps_unref(caps);
-    gst_structure_free(properties);
-    auto* self = reinterpret_cast<TestDevice*>(device);
-    self->factory = g_strdup(factory);
-    self->property = g_strdup(property);
-    self->value = g_strdup(value);
-    return device;
-}
-
-struct TestProvider {
-    GstDeviceProvider parent;
-};
-struct TestProviderClass {
-    GstDeviceProviderClass parent;
-};
-
-GType testProviderType() {
-    static const GType type = [] {
-        const GTypeInfo info{sizeof(TestProviderClass),
-                             nullptr,
-                             nullptr,
-                             [](gpointer klass, gpointer) {
-                                 auto* provider = GST_DEVICE_PROVIDER_CLASS(klass);
-                                 provider->start = [](GstDeviceProvider*) { return gboolean(TRUE); };
-                                 provider->stop = [](GstDeviceProvider*) {};
-                                 gst_device_provider_class_set_static_metadata(
-                                     provider, "Test devices", "Audio/Source/Audio/Sink/Video/Source",
-                                     "Devices a test plugs in", "Tilavo");
-                             },
-                             nullptr,
-                             nullptr,
-                             sizeof(TestProvider),
-                             0,
-                             nullptr,
-                             nullptr};
-        return g_type_register_static(GST_TYPE_DEVICE_PROVIDER, "TlvTestDeviceProvider", &info,
-                                      GTypeFlags(0));
-    }();
-    return type;
-}
-
-// The provider the device monitor uses: one per process, registered once.
-GstDeviceProvider* testProvider() {
-    static const bool registered = [] {
-        gst_init(nullptr, nullptr);
-        return gst_plugin_register_static(
-            GST_VERSION_MAJOR, GST_VERSION_MINOR, "tlvtestdevices", "Devices a test plugs in",
-            [](GstPlugin* plugin) {
-                return gst_device_provider_register(plugin, "tlvtestdeviceprovider", GST_RANK_PRIMARY,
-                                                    testProviderType());
-            },
-            "1.0", "LGPL", "tilavo", "tilavo", "https://example.invalid");
-    }();
-    EXPECT_TRUE(registered);
-    return gst_device_provider_factory_get_by_name("tlvtestdeviceprovider");
-}
-
-}  // namespace
 
 namespace tlv::call {
 namespace {
@@ -139,10 +24,10 @@ const MediaDevice* byName(const DeviceList& list, const QString& name) {
 }
 
 TEST(DeviceList, ListsDevicesAndFollowsTheirComingsAndGoings) {
-    GstDeviceProvider* provider = testProvider();
+    GstDeviceProvider* provider = test::testProvider();
     ASSERT_NE(provider, nullptr);
     GstDevice* headset =
-        testDevice("Headset microphone", "Audio/Source", "headset-17", "audiotestsrc", "freq", "523");
+        test::testDevice("Headset microphone", "Audio/Source", "headset-17", "audiotestsrc", "freq", "523");
     gst_device_provider_device_add(provider, headset);
 
     DeviceList list;
@@ -160,7 +45,8 @@ TEST(DeviceList, ListsDevicesAndFollowsTheirComingsAndGoings) {
     if (made) gst_object_unref(made);
 
     // Plugged in during the class, and unplugged.
-    GstDevice* camera = testDevice("Desk camera", "Video/Source", "cam-2", "videotestsrc", "pattern", "ball");
+    GstDevice* camera =
+        test::testDevice("Desk camera", "Video/Source", "cam-2", "videotestsrc", "pattern", "ball");
     gst_device_provider_device_add(provider, camera);
     ASSERT_TRUE(test::waitFor([&] { return byName(list, QStringLiteral("Desk camera")) != nullptr; }));
     EXPECT_EQ(byName(list, QStringLiteral("Desk camera"))->kind, Kind::camera);
@@ -198,10 +84,11 @@ TEST(DeviceList, ARoomCapturesFromTheChosenDevicesThatArePresent) {
 
 // What a device reports goes into a description: it stays one property of one element.
 TEST(DeviceList, AnOddDeviceValueStaysInItsProperty) {
-    GstDeviceProvider* provider = testProvider();
+    GstDeviceProvider* provider = test::testProvider();
     ASSERT_NE(provider, nullptr);
     const char* odd = R"(/tmp/mic" ! fakesink name=\"x)";
-    GstDevice* device = testDevice("Odd microphone", "Audio/Source", "odd-1", "filesrc", "location", odd);
+    GstDevice* device =
+        test::testDevice("Odd microphone", "Audio/Source", "odd-1", "filesrc", "location", odd);
     gst_device_provider_device_add(provider, device);
     DeviceList list;
     ASSERT_TRUE(list.start());
@@ -239,6 +126,59 @@ TEST(DeviceList, TheSavedDeviceWhenPresentElseTheDefault) {
         const auto chosen = chosenDevice(present, c.kind, QString::fromUtf8(c.saved));
         EXPECT_EQ(chosen ? chosen->element : QString(), QString::fromUtf8(c.element)) << c.saved;
     }
+}
+
+// What the device choice sees: the devices present as they come and go, the chosen microphone
+// heard (the default one once it is gone), and a test sound on the chosen speaker.
+TEST(MonitoredDevices, HearsTheChosenMicrophoneAndFollowsTheDevices) {
+    GstDeviceProvider* provider = test::testProvider();
+    ASSERT_NE(provider, nullptr);
+    GstDevice* headset =
+        test::testDevice("Desk microphone", "Audio/Source", "desk-mic-3", "audiotestsrc", "is-live", "true");
+    GstDevice* speaker =
+        test::testDevice("Desk speaker", "Audio/Sink", "desk-speaker-3", "fakesink", "sync", "false");
+    gst_device_provider_device_add(provider, headset);
+    gst_device_provider_device_add(provider, speaker);
+    MediaDevices defaults;
+    defaults.microphone = QStringLiteral("audiotestsrc is-live=true wave=silence");
+    defaults.audioOutput = QStringLiteral("fakesink name=defaultspeaker sync=true");
+    defaults.defaultAudioOutput = defaults.audioOutput;
+
+    MonitoredDevices watch(defaults);
+    QSignalSpy changed(&watch, &DeviceWatch::changed);
+    const auto named = [&](const char* name) {
+        for (const MediaDevice& device : watch.devices())
+            if (device.name == QString::fromUtf8(name)) return true;
+        return false;
+    };
+    ASSERT_TRUE(named("Desk microphone"));
+    EXPECT_EQ(watch.microphoneLevel(), DeviceWatch::kSilent);
+
+    // The chosen microphone is heard, the test sound plays on the chosen speaker.
+    watch.listen(QStringLiteral("desk-mic-3"), QStringLiteral("desk-speaker-3"));
+    EXPECT_TRUE(test::waitFor([&] { return watch.microphoneLevel() > -30; }));
+    ASSERT_NE(watch.sound(), nullptr);
+    EXPECT_EQ(watch.sound()->element("defaultspeaker"), nullptr);  // the chosen one plays
+    watch.playTestSound();
+    EXPECT_TRUE(test::waitFor([&] { return watch.sound()->outputLevel() > -50; }));
+
+    // Unplugged: the list follows, and listening again hears the default (silent) microphone.
+    gst_device_provider_device_remove(provider, headset);
+    ASSERT_TRUE(test::waitFor([&] { return !named("Desk microphone"); }));
+    EXPECT_GE(changed.count(), 1);
+    watch.listen(QStringLiteral("desk-mic-3"), QString());
+    test::waitFor([] { return false; }, std::chrono::milliseconds(400));
+    EXPECT_LT(watch.microphoneLevel(), -100);
+    GstElement* defaultSpeaker = watch.sound()->element("defaultspeaker");
+    EXPECT_NE(defaultSpeaker, nullptr);
+    if (defaultSpeaker) gst_object_unref(defaultSpeaker);
+
+    // Stopped, nothing is heard and the devices are let go.
+    watch.stopListening();
+    EXPECT_EQ(watch.sound(), nullptr);
+    EXPECT_EQ(watch.microphoneLevel(), DeviceWatch::kSilent);
+    gst_device_provider_device_remove(provider, speaker);
+    gst_object_unref(provider);
 }
 
 }  // namespace

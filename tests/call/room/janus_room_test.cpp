@@ -3,6 +3,7 @@
 #include "call/room/janus_room.h"
 
 #include "call/room/audio_engine.h"
+#include "call/room/device_list.h"
 #include "call/room/frame_track.h"
 #include "call/room/room_rules.h"
 #include "call/video_stage/stage_picture.h"
@@ -10,6 +11,7 @@
 #include "call/video_stage/video_view.h"
 #include "janus_rooms.h"
 #include "link_shaping.h"
+#include "test_devices.h"
 #include "turn_relay.h"
 #include "wait.h"
 
@@ -224,12 +226,7 @@ TEST_F(RoomClient, AMicrophoneThatFailsIsSaid) {
         ASSERT_TRUE(test::waitFor([&] { return heardBy(*student) > kHeard; }, 20s));
         QSignalSpy problems(&teacher, &Room::soundProblem);
 
-        GstElement* chosen = teacher.sound()->element("chosen");
-        ASSERT_NE(chosen, nullptr);
-        GError* error = g_error_new_literal(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_READ, "unplugged");
-        gst_element_post_message(chosen, gst_message_new_error(GST_OBJECT(chosen), error, nullptr));
-        g_error_free(error);
-        gst_object_unref(chosen);
+        test::unplug(teacher.sound()->element("chosen"));
 
         ASSERT_TRUE(test::waitFor([&] { return problems.count() == 1; }));
         EXPECT_EQ(qvariant_cast<SoundProblem>(problems.at(0).at(0)), c.said);
@@ -243,6 +240,80 @@ TEST_F(RoomClient, AMicrophoneThatFailsIsSaid) {
             EXPECT_TRUE(test::waitFor([&] { return heardBy(*student) > kHeard; }, 20s));
         }
     }
+}
+
+// The chosen camera unplugged during the class: that feed alone is sent again, from the default
+// camera, and the teacher is told; the microphone's feed goes on untouched.
+TEST_F(RoomClient, AChosenCameraThatStopsIsSentFromTheDefaultAndTheRestGoesOn) {
+    MediaDevices devices = test::testDevices(QStringLiteral("ball"));
+    devices.camera += QStringLiteral(" name=chosen");
+    devices.defaultCamera = QStringLiteral("videotestsrc is-live=true pattern=blue name=spare");
+    auto teacher = joinedWith(std::make_unique<JanusRoom>(devices));
+    auto student = joined(QStringLiteral("snow"), false);
+    ASSERT_TRUE(receivesFrames(*student, TrackSource::camera));
+    ASSERT_TRUE(test::waitFor([&] { return heardBy(*student) > kHeard; }, 20s));
+    EXPECT_FALSE(isBlue(middleOf(videoOf(*student, TrackSource::camera))));
+    QSignalSpy moved(teacher.get(), &Room::cameraMoved);
+    QSignalSpy problems(teacher.get(), &Room::soundProblem);
+    const unsigned long long microphone = teacher->sentConnection(true);
+    const unsigned long long camera = teacher->sentConnection(false);
+
+    test::unplug(teacher->sentElement(TrackSource::camera, "chosen"));
+
+    ASSERT_TRUE(test::waitFor([&] { return moved.count() == 1; }));
+    EXPECT_TRUE(teacher->localParticipant()->isCameraEnabled());
+    EXPECT_NE(teacher->sentConnection(false), camera);
+    EXPECT_EQ(teacher->sentConnection(true), microphone);
+    EXPECT_TRUE(test::waitFor([&] { return isBlue(middleOf(videoOf(*student, TrackSource::camera))); }, 30s));
+    EXPECT_GT(heardBy(*student), kHeard);
+    EXPECT_EQ(teacher->sentConnection(true), microphone);
+    EXPECT_EQ(problems.count(), 0);
+    EXPECT_EQ(teacher->rejoins(), 0);
+
+    // The default failing as well turns the camera off, as any failing camera does.
+    test::unplug(teacher->sentElement(TrackSource::camera, "spare"));
+    EXPECT_TRUE(test::waitFor([&] { return !teacher->localParticipant()->isCameraEnabled(); }));
+    EXPECT_EQ(moved.count(), 1);
+    EXPECT_EQ(teacher->sentConnection(true), microphone);
+}
+
+bool isGreen(const QColor& colour) {
+    return colour.isValid() && colour.green() > 150 && colour.red() < 80 && colour.blue() < 80;
+}
+
+// Another camera chosen during the class (a device the test plugs in): the camera's feed alone is
+// sent again, from it; a choice of a camera that is gone sends the default one.
+TEST_F(RoomClient, ACameraChosenDuringTheClassIsSentAlone) {
+    GstDeviceProvider* provider = test::testProvider();
+    ASSERT_NE(provider, nullptr);
+    // Its pictures are colour bars: green in the middle.
+    GstDevice* deskCamera =
+        test::testDevice("Desk camera", "Video/Source", "desk-cam-9", "videotestsrc", "is-live", "true");
+    gst_device_provider_device_add(provider, deskCamera);
+    // Watched all along, as the system watches its devices: the provider keeps them while started.
+    DeviceList watched;
+    ASSERT_TRUE(watched.start());
+    const auto unplug = qScopeGuard([&] {
+        gst_device_provider_device_remove(provider, deskCamera);
+        gst_object_unref(provider);
+    });
+    auto teacher = joined(QStringLiteral("blue"));
+    auto student = joined(QStringLiteral("snow"), false);
+    ASSERT_TRUE(test::waitFor([&] { return isBlue(middleOf(videoOf(*student, TrackSource::camera))); }, 30s));
+    const unsigned long long microphone = teacher->sentConnection(true);
+    const unsigned long long camera = teacher->sentConnection(false);
+
+    teacher->chooseDevices({QString(), QStringLiteral("desk-cam-9"), QString()});
+    EXPECT_NE(teacher->sentConnection(false), camera);
+    EXPECT_TRUE(
+        test::waitFor([&] { return isGreen(middleOf(videoOf(*student, TrackSource::camera))); }, 30s));
+    EXPECT_EQ(teacher->sentConnection(true), microphone);
+    EXPECT_GT(heardBy(*student), kHeard);
+
+    teacher->chooseDevices({QString(), QStringLiteral("gone-1"), QString()});
+    EXPECT_TRUE(test::waitFor([&] { return isBlue(middleOf(videoOf(*student, TrackSource::camera))); }, 30s));
+    EXPECT_EQ(teacher->sentConnection(true), microphone);
+    EXPECT_EQ(teacher->rejoins(), 0);
 }
 
 TEST_F(RoomClient, AStudentWhoSendsNothingIsStillThere) {

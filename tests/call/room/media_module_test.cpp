@@ -1,5 +1,6 @@
 #include "call/room/media_module.h"
 
+#include "call/room/device_watch.h"
 #include "call/room/janus_room.h"
 #include "wait.h"
 
@@ -17,6 +18,18 @@ TEST(MediaModule, LoadsOnTheFirstRoomAndMakesRoomServiceRooms) {
     EXPECT_TRUE(client.isLoaded());
     EXPECT_NE(qobject_cast<JanusRoom*>(room.get()), nullptr);
     EXPECT_NE(qobject_cast<JanusRoom*>(client.createRoom().get()), nullptr);
+}
+
+// The teacher opening the device choice loads the module too; without it there is nothing to watch.
+TEST(MediaModule, LoadsWhenTheDevicesAreFirstWatched) {
+    MediaModuleClient client(QStringLiteral(TLV_MEDIA_MODULE_PATH), MediaDevices{});
+    EXPECT_FALSE(client.isLoaded());
+    const std::unique_ptr<DeviceWatch> watch = client.watchDevices();
+    EXPECT_TRUE(client.isLoaded());
+    EXPECT_NE(qobject_cast<MonitoredDevices*>(watch.get()), nullptr);
+    MediaModuleClient missing(QStringLiteral("/nonexistent/tlv_media.so"), MediaDevices{});
+    EXPECT_EQ(missing.watchDevices(), nullptr);
+    EXPECT_FALSE(missing.isLoaded());
 }
 
 TEST(MediaModule, WithoutTheModuleRoomsFailToConnectLater) {

@@ -1,12 +1,18 @@
 #include "call/video_stage/video_stage.h"
 
+#include "call/devices/device_chooser.h"
+#include "call/devices/device_rules.h"
 #include "call/video_stage/screen_picker.h"
 #include "call/video_stage/stage_control.h"
 #include "call/video_stage/stage_picture.h"
 #include "call/video_stage/video_stage_rules.h"
 #include "call/video_stage/video_view.h"
+#include "platform/memory_stores.h"
+#include "platform/platform_services.h"
 #include "scripted_room.h"
 #include "wait.h"
+#include "widgets/dropdown.h"
+#include "widgets/side_sheet.h"
 #include "widgets/text_block.h"
 
 #include <QAbstractButton>
@@ -292,6 +298,67 @@ TEST_F(VideoStageTest, LeavingDisconnectsThenFreesTheRoom) {
     ASSERT_TRUE(left);
     EXPECT_EQ(left->calls.last(), QStringLiteral("disconnect"));
     EXPECT_TRUE(waitFor([&] { return left.isNull(); }));
+}
+
+// The stage's own devices: the choice kept in preferences is given to the room before it joins,
+// and "Devices" opens the same choice, whose changes apply to the class at once.
+class VideoStageDevicesTest : public VideoStageTest {
+protected:
+    void SetUp() override {
+        PlatformServices services = before;
+        services.preferences = &preferences;
+        registerPlatformServices(services);
+        client.devices = {{MediaDevice::Kind::camera, QStringLiteral("cam-2"), QStringLiteral("Desk camera"),
+                           QStringLiteral("videotestsrc")},
+                          {MediaDevice::Kind::microphone, QStringLiteral("usb-1"),
+                           QStringLiteral("USB microphone"), QStringLiteral("audiotestsrc")}};
+    }
+    void TearDown() override { registerPlatformServices(before); }
+
+    const PlatformServices before = platformServices();
+    MemoryPreferences preferences;
+};
+
+TEST_F(VideoStageDevicesTest, TheSavedDevicesAreChosenBeforeJoining) {
+    devices::saveDevice(&preferences, MediaDevice::Kind::microphone, QStringLiteral("usb-1"));
+    devices::saveDevice(&preferences, MediaDevice::Kind::speaker, QStringLiteral("gone-7"));
+    client.script.holdConnect = true;
+    makeStage();
+    ASSERT_EQ(room().chosen.size(), 1u);
+    EXPECT_EQ(room().chosen[0],
+              (ChosenDevices{QStringLiteral("usb-1"), QString(), QStringLiteral("gone-7")}));
+    EXPECT_FALSE(room().joined);
+}
+
+TEST_F(VideoStageDevicesTest, DevicesOpensTheChoiceAndAChangeAppliesToTheClass) {
+    makeStage();
+    StageControl* devicesControl = control("devicesControl");
+    ASSERT_NE(devicesControl, nullptr);
+    EXPECT_EQ(devicesControl->label(), QStringLiteral("Devices"));
+    EXPECT_EQ(client.watchesMade, 0);  // nothing is watched until the teacher asks
+    devicesControl->click();
+    auto* sheet = window.findChild<SideSheetLayer*>();
+    ASSERT_NE(sheet, nullptr);
+    auto* chooser = sheet->findChild<DeviceChooser*>();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(waitFor([&] { return chooser->watch() != nullptr; }));
+    Dropdown* cameras = chooser->list(MediaDevice::Kind::camera);
+    ASSERT_EQ(cameras->count(), 2);
+    cameras->setCurrentIndex(1);
+    emit cameras->activated(1);
+    ASSERT_EQ(room().chosen.size(), 2u);
+    EXPECT_EQ(room().chosen.back(), (ChosenDevices{QString(), QStringLiteral("cam-2"), QString()}));
+    EXPECT_EQ(devices::savedDevices(&preferences).camera, QStringLiteral("cam-2"));
+    // What the class sends goes on as it was.
+    EXPECT_EQ(room().calls.mid(1), QStringList({"microphone on", "camera on"}));
+}
+
+TEST_F(VideoStageTest, ACameraMovedToTheDefaultIsSaidAndTheClassGoesOn) {
+    makeStage();
+    emit room().cameraMoved();
+    EXPECT_EQ(stage->notice(),
+              QStringLiteral("Your camera stopped. The class now uses the computer's default camera."));
+    EXPECT_EQ(controls(), QStringList({"Mute*", "Camera off*", "Share screen", "Swap"}));
 }
 
 }  // namespace

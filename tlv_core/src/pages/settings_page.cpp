@@ -7,6 +7,7 @@
 #include "style/icons.h"
 #include "style/theme.h"
 #include "widgets/buttons.h"
+#include "widgets/described_title.h"
 #include "widgets/divider.h"
 #include "widgets/flow_layout.h"
 #include "widgets/icon_box.h"
@@ -24,17 +25,6 @@
 namespace tlv {
 namespace {
 
-// A setting's title with its explanation under it.
-QWidget* describedTitle(const QString& title, const QString& detail) {
-    auto* block = new QWidget;
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(3);
-    column->addWidget(makeText(title, {TLV::text(15, QFont::Bold), colors::ink}));
-    column->addWidget(makeText(detail, {TLV::text(13), colors::muted}));
-    return block;
-}
-
 IconBox* leadingIcon(Icon icon) {
     auto* box = new IconBox(icon, 38, metrics::iconBoxRadius, colors::paleTeal, colors::deepTeal, 18);
     box->setObjectName(QStringLiteral("settingIcon"));
@@ -51,13 +41,17 @@ QPushButton* outlinedWithIcon(const QString& text, Icon icon) {
 }  // namespace
 
 SettingsPage::SettingsPage(Session& session, Desktop& desktop, QString securityPath, QList<QWidget*> extra,
-                           QWidget* parent)
+                           QList<QWidget*> onThisPcToo, QWidget* parent)
     : QWidget(parent), _session(session), _desktop(desktop), _securityPath(std::move(securityPath)) {
+    const auto gap = [] {
+        auto* space = new QWidget;
+        space->setFixedHeight(16);
+        return space;
+    };
     QList<QWidget*> children = extra;
     children << onThisPc();
-    auto* gap = new QWidget;
-    gap->setFixedHeight(16);
-    children << gap << account();
+    for (QWidget* panel : onThisPcToo) children << gap() << panel;
+    children << gap() << account();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -81,9 +75,9 @@ QWidget* SettingsPage::onThisPc() {
     startRow->setSpacing(14);
     startRow->addWidget(leadingIcon(Icon::monitor), 0, Qt::AlignTop);
     startRow->addWidget(
-        describedTitle(QStringLiteral("Start with Windows"),
-                       QStringLiteral("Opens in the tray when you sign in to Windows, so you are "
-                                      "reminded before each class.")),
+        makeDescribedTitle(QStringLiteral("Start with Windows"),
+                           QStringLiteral("Opens in the tray when you sign in to Windows, so you are "
+                                          "reminded before each class.")),
         1);
     _start = new Switch;
     _start->setAccessibleName(QStringLiteral("Start with Windows"));
@@ -97,9 +91,10 @@ QWidget* SettingsPage::onThisPc() {
     auto* testRow = new QHBoxLayout;
     testRow->setSpacing(14);
     testRow->addWidget(leadingIcon(Icon::bell), 0, Qt::AlignTop);
-    testRow->addWidget(describedTitle(QStringLiteral("Test a notification"),
-                                      QStringLiteral("Check that Windows shows the app's notifications.")),
-                       1);
+    testRow->addWidget(
+        makeDescribedTitle(QStringLiteral("Test a notification"),
+                           QStringLiteral("Check that Windows shows the app's notifications.")),
+        1);
     _test = makeButton(QStringLiteral("Test"), ButtonKind::outlined);
     connect(_test, &QPushButton::clicked, this, [this] {
         _desktop.notify(QStringLiteral("Notifications work"),

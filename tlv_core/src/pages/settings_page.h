@@ -14,12 +14,14 @@ class Session;
 class Switch;
 
 // "Settings": starting with Windows, a test notification, and the account (password page, academy).
+// `extra` panels come first; `onThisPcToo` panels follow "On this PC" (the app's own settings of
+// this computer, such as the class's devices).
 class SettingsPage : public QWidget {
     Q_OBJECT
 
 public:
     SettingsPage(Session& session, Desktop& desktop, QString securityPath, QList<QWidget*> extra = {},
-                 QWidget* parent = nullptr);
+                 QList<QWidget*> onThisPcToo = {}, QWidget* parent = nullptr);
 
     Switch* startSwitch() const { return _start; }
     QPushButton* testButton() const { return _test; }

@@ -343,6 +343,36 @@ bool AudioEngine::microphoneOn() const {
     return _microphone != nullptr;
 }
 
+bool AudioEngine::moveMicrophone(const QString& source, QString* error) {
+    if (!_microphone) {
+        *error = QStringLiteral("no microphone is captured");
+        return false;
+    }
+    const QObject* owner = _sender;
+    GstElement* sendTo = nullptr;
+    {
+        const std::lock_guard guard(_shared->lock);
+        if (_shared->sendTo) sendTo = GST_ELEMENT(gst_object_ref(_shared->sendTo));
+    }
+    const bool moved = sendMicrophone(owner, source, sendTo, error);
+    if (sendTo) gst_object_unref(sendTo);
+    return moved;
+}
+
+bool AudioEngine::moveOutput(const QString& description, QString* error) {
+    // Errors of the output let go of count no more.
+    ++_shared->restarts;
+    gst_element_set_state(_pipeline, GST_STATE_NULL);
+    _options.output = description;
+    if (!attachOutput(description, error) ||
+        gst_element_set_state(_pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        if (error->isEmpty()) *error = QStringLiteral("the sound output could not start");
+        failed(false, *error);  // on to the default, or said
+        return false;
+    }
+    return true;
+}
+
 void AudioEngine::play(const QObject* owner, GstElement* appsink) {
     GstElement* appsrc = gst_element_factory_make("appsrc", nullptr);
     if (!appsrc) {
@@ -466,18 +496,11 @@ void AudioEngine::failed(bool microphone, const QString& reason) {
     if (microphone) {
         qWarning("sound: the microphone stopped (%s)", qUtf8Printable(reason));
         // A chosen microphone that goes (unplugged) is replaced by the default one, for the same sending.
-        const QObject* owner = _sender;
-        const QString source = _microphoneSource;
-        GstElement* sendTo = nullptr;
-        {
-            const std::lock_guard guard(_shared->lock);
-            if (_shared->sendTo) sendTo = GST_ELEMENT(gst_object_ref(_shared->sendTo));
-        }
-        stopMicrophone();
         QString error;
-        const bool moved = !_options.fallbackMicrophone.isEmpty() && source != _options.fallbackMicrophone &&
-                           sendMicrophone(owner, _options.fallbackMicrophone, sendTo, &error);
-        if (sendTo) gst_object_unref(sendTo);
+        const bool moved = !_options.fallbackMicrophone.isEmpty() &&
+                           _microphoneSource != _options.fallbackMicrophone &&
+                           moveMicrophone(_options.fallbackMicrophone, &error);
+        if (!moved) stopMicrophone();
         if (moved) {
             emit microphoneMoved(reason);
         } else {

@@ -53,6 +53,10 @@ public:
     bool sendMicrophone(const QObject* owner, const QString& source, GstElement* capture, QString* error);
     bool sendMicrophone(WebRtcPeer& sender, const QString& source, QString* error);
     bool microphoneOn() const;
+    // The microphone being sent is captured from `source` instead, for the same sending.
+    bool moveMicrophone(const QString& source, QString* error);
+    // The sound plays on `description` instead; its default stays what replaces it when it fails.
+    bool moveOutput(const QString& description, QString* error);
     // Plays what `appsink` receives, mixed with the other feeds, for as long as `owner` lives.
     void play(const QObject* owner, GstElement* appsink);
     int feedsPlaying() const;

@@ -78,24 +78,6 @@ QString stableKey(GstDevice* device) {
 
 }  // namespace
 
-std::optional<MediaDevice> chosenDevice(const std::vector<MediaDevice>& present, MediaDevice::Kind kind,
-                                        const QString& savedId) {
-    if (savedId.isEmpty()) return std::nullopt;
-    for (const MediaDevice& device : present)
-        if (device.kind == kind && device.id == savedId) return device;
-    return std::nullopt;
-}
-
-MediaDevices withChosenDevices(MediaDevices devices, const std::vector<MediaDevice>& present) {
-    if (const auto microphone = chosenDevice(present, MediaDevice::Kind::microphone, devices.microphoneId))
-        devices.microphone = microphone->element;
-    if (const auto camera = chosenDevice(present, MediaDevice::Kind::camera, devices.cameraId))
-        devices.camera = camera->element;
-    if (const auto speaker = chosenDevice(present, MediaDevice::Kind::speaker, devices.speakerId))
-        devices.audioOutput = speaker->element;
-    return devices;
-}
-
 DeviceList::DeviceList(QObject* parent) : QObject(parent) {}
 
 DeviceList::~DeviceList() {

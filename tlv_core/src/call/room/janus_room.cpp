@@ -3,6 +3,7 @@
 #include "base/async.h"
 #include "call/room/audio_engine.h"
 #include "call/room/device_list.h"
+#include "call/room/device_watch.h"
 #include "call/room/frame_track.h"
 #include "call/room/janus_session.h"
 #include "call/room/media_branches.h"
@@ -146,12 +147,13 @@ private:
 JanusRoomClient::JanusRoomClient(MediaDevices devices) : _devices(std::move(devices)) {}
 
 std::unique_ptr<Room> JanusRoomClient::createRoom() {
-    if (_devices.microphoneId.isEmpty() && _devices.cameraId.isEmpty() && _devices.speakerId.isEmpty())
-        return std::make_unique<JanusRoom>(_devices);
-    // The chosen devices as they are when the class begins.
-    DeviceList present;
-    present.start();
-    return std::make_unique<JanusRoom>(withChosenDevices(_devices, present.devices()));
+    auto room = std::make_unique<JanusRoom>(_devices);
+    room->chooseDevices({_devices.microphoneId, _devices.cameraId, _devices.speakerId});
+    return room;
+}
+
+std::unique_ptr<DeviceWatch> JanusRoomClient::watchDevices() {
+    return std::make_unique<MonitoredDevices>(_devices);
 }
 
 JanusRoom::JanusRoom(MediaDevices devices, QObject* parent)
@@ -159,6 +161,7 @@ JanusRoom::JanusRoom(MediaDevices devices, QObject* parent)
 
 JanusRoom::JanusRoom(MediaDevices devices, QString identity, QObject* parent)
     : Room(parent),
+      _given(devices),
       _devices(std::move(devices)),
       _identity(std::move(identity)),
       _stats(new QTimer(this)),
@@ -200,6 +203,49 @@ JanusRoom::JanusRoom(MediaDevices devices, QString identity, QObject* parent)
 JanusRoom::~JanusRoom() {
     _left = true;
     tearDown();
+}
+
+void JanusRoom::chooseDevices(const ChosenDevices& chosen) {
+    MediaDevices next = _given;
+    next.microphoneId = chosen.microphone;
+    next.cameraId = chosen.camera;
+    next.speakerId = chosen.speaker;
+    if (!chosen.microphone.isEmpty() || !chosen.camera.isEmpty() || !chosen.speaker.isEmpty()) {
+        // The chosen devices as they are now.
+        DeviceList present;
+        present.start();
+        next = withChosenDevices(next, present.devices());
+    }
+    const MediaDevices was = std::exchange(_devices, next);
+    QString error;
+    if (next.camera != was.camera && _joined && _feeds.count(Kind::camera)) remakeCamera();
+    if (_audio && next.microphone != was.microphone && _audio->microphoneOn() &&
+        !_audio->moveMicrophone(next.microphone, &error))
+        microphoneFailed(error);
+    if (_audio && next.audioOutput != was.audioOutput && !_audio->moveOutput(next.audioOutput, &error))
+        qWarning("room: the chosen output failed (%s)", qUtf8Printable(error));
+}
+
+// The camera is sent afresh from the camera now chosen; the other feeds go on.
+void JanusRoom::remakeCamera() {
+    publish(Kind::camera, [this](const std::optional<QString>& error) {
+        if (!error) return;
+        qWarning("room: the camera cannot be sent (%s)", qUtf8Printable(*error));
+        _wanted[Kind::camera] = false;
+        emit changed();
+    });
+}
+
+GstElement* JanusRoom::sentElement(TrackSource source, const char* name) const {
+    const auto it = _feeds.find(source == TrackSource::camera ? Kind::camera : Kind::screenShare);
+    return it == _feeds.end() ? nullptr : it->second->peer->element(name);
+}
+
+unsigned long long JanusRoom::sentConnection(bool microphone, TrackSource source) const {
+    const Kind kind =
+        microphone ? Kind::microphone : (source == TrackSource::camera ? Kind::camera : Kind::screenShare);
+    const auto it = _feeds.find(kind);
+    return it == _feeds.end() ? 0 : it->second->generation;
 }
 
 bool JanusRoom::isRejoining() const {
@@ -574,6 +620,14 @@ void JanusRoom::publish(Kind kind, std::function<void(const std::optional<QStrin
     auto fail = [this, kind, feed, current](const QString& reason) {
         if (!current()) return;
         auto finish = std::exchange(feed->done, {});
+        // A chosen camera that goes during the class (unplugged): the default one is sent instead.
+        if (!finish && kind == Kind::camera && _devices.camera != _devices.defaultCamera) {
+            qWarning("room: the camera stopped (%s); sending the default one", qUtf8Printable(reason));
+            _devices.camera = _devices.defaultCamera;
+            remakeCamera();
+            emit cameraMoved();
+            return;
+        }
         unpublish(kind);
         if (finish) return finish(reason);
         qWarning("room: sending stopped (%s)", qUtf8Printable(reason));

@@ -14,6 +14,7 @@
 #include <QPointer>
 
 class QTimer;
+typedef struct _GstElement GstElement;
 
 namespace tlv::call {
 
@@ -28,6 +29,7 @@ class JanusRoomClient : public RoomClient {
 public:
     explicit JanusRoomClient(MediaDevices devices);
     std::unique_ptr<Room> createRoom() override;
+    std::unique_ptr<DeviceWatch> watchDevices() override;
 
 private:
     MediaDevices _devices;
@@ -63,6 +65,7 @@ public:
     ~JanusRoom() override;
 
     void setIceServers(const IceServers& servers) override { _iceServers = servers; }
+    void chooseDevices(const ChosenDevices& chosen) override;
     void connectTo(const QString& url, const QString& token, const QObject* receiver, RoomDone done) override;
     LocalParticipant* localParticipant() const override;
     std::vector<Participant*> remoteParticipants() const override;
@@ -91,6 +94,12 @@ public:
     QString receivedAnswer(TrackSource source) const;
     // The room's sound, once something is sent or received.
     AudioEngine* sound() const { return _audio.get(); }
+    // For tests: an element of the connection sending `source` by name (a new reference), or null;
+    // and which connection that is (0: none), told apart from an earlier one in its place.
+    GstElement* sentElement(TrackSource source, const char* name) const;
+    unsigned long long sentConnection(bool microphone, TrackSource source = TrackSource::camera) const;
+    // The devices captured from and played to now.
+    const MediaDevices& devices() const { return _devices; }
 
 private:
     class Local;
@@ -130,7 +139,9 @@ private:
     void rebuildParticipants();
     AudioEngine* audio();
     void microphoneFailed(const QString& reason);
+    void remakeCamera();
 
+    const MediaDevices _given;  // before any choice
     MediaDevices _devices;
     IceServers _iceServers;
     std::optional<room_rules::RoomAddress> _address;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include <QString>
 
@@ -13,6 +15,8 @@ struct MediaDevices {
     // What is captured when `microphone` fails (unplugged during a class).
     QString defaultMicrophone = QStringLiteral("autoaudiosrc");
     QString camera = QStringLiteral("autovideosrc");
+    // What is captured when `camera` fails (unplugged during a class).
+    QString defaultCamera = QStringLiteral("autovideosrc");
     QString audioOutput = QStringLiteral("autoaudiosink");
     // Where the sound goes when `audioOutput` fails (unplugged during a class).
     QString defaultAudioOutput = QStringLiteral("autoaudiosink");
@@ -28,6 +32,32 @@ struct MediaDevices {
     QString cameraId;
     QString speakerId;
 };
+
+// A device the system offers for the class, as GStreamer's device monitor sees it.
+struct MediaDevice {
+    enum class Kind { microphone, camera, speaker };
+    Kind kind = Kind::microphone;
+    QString id;       // the same across restarts and replugging: what preferences keep
+    QString name;     // for people
+    QString element;  // the GStreamer description that captures from it or plays to it
+};
+
+// The devices the teacher chose, by id; empty: the system's default.
+struct ChosenDevices {
+    QString microphone;
+    QString camera;
+    QString speaker;
+    bool operator==(const ChosenDevices&) const = default;
+};
+
+// The device kept in preferences by `savedId` when it is present; none (the system's default) when
+// nothing was chosen or it is gone.
+std::optional<MediaDevice> chosenDevice(const std::vector<MediaDevice>& present, MediaDevice::Kind kind,
+                                        const QString& savedId);
+
+// `devices` capturing from and playing to the chosen devices that are `present`; the others, and
+// what replaces a device that fails during the class, stay as they were.
+MediaDevices withChosenDevices(MediaDevices devices, const std::vector<MediaDevice>& present);
 
 // Test pictures and sound instead of the camera and microphone, and media over the demo's private
 // network (its Janus gathers on 127.0.0.2 only).

@@ -59,6 +59,11 @@ std::unique_ptr<Room> MediaModuleClient::createRoom() {
     return _client->createRoom();
 }
 
+std::unique_ptr<DeviceWatch> MediaModuleClient::watchDevices() {
+    load();
+    return _client ? _client->watchDevices() : nullptr;
+}
+
 void MediaModuleClient::load() {
     if (_tried) return;
     _tried = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "call/room/media_devices.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -100,6 +102,9 @@ public:
 
     // The ICE servers of the connections made from now on (none until given).
     virtual void setIceServers(const IceServers& servers) { (void)servers; }
+    // Captures from and plays to these devices where present, else the defaults; during the class, a
+    // feed whose device changes is made again on the new one, and the others go on.
+    virtual void chooseDevices(const ChosenDevices& chosen) { (void)chosen; }
     virtual void connectTo(const QString& url, const QString& token, const QObject* receiver,
                            RoomDone done) = 0;
     // None before joining.
@@ -123,6 +128,33 @@ signals:
     // expired): nothing more is tried until a new address or token comes.
     void refused();
     void soundProblem(tlv::call::SoundProblem problem);
+    // The chosen camera failed during the class: the camera is sent from the default one instead.
+    void cameraMoved();
+};
+
+// The devices present, and a check of a microphone and a speaker, for the teacher to choose from.
+// Reports arrive on the UI thread.
+class DeviceWatch : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // The microphones, cameras and speakers present now.
+    virtual std::vector<MediaDevice> devices() const = 0;
+    // Hears the microphone and plays on the speaker with these ids (empty or gone: the defaults)
+    // until stopped; the devices are released when it stops.
+    virtual void listen(const QString& microphoneId, const QString& speakerId) = 0;
+    virtual void stopListening() = 0;
+    // What the microphone heard over the last moment, in dBFS; `kSilent` while nothing is heard.
+    static constexpr double kSilent = -200;
+    virtual double microphoneLevel() const = 0;
+    // A short tone on the speaker listened to.
+    virtual void playTestSound() = 0;
+
+signals:
+    // Devices came or went.
+    void changed();
 };
 
 // Makes rooms: the platform's room client.
@@ -130,6 +162,8 @@ class RoomClient {
 public:
     virtual ~RoomClient() = default;
     virtual std::unique_ptr<Room> createRoom() = 0;
+    // The devices present, followed while it lives; none when this client offers no choice.
+    virtual std::unique_ptr<DeviceWatch> watchDevices() { return nullptr; }
 };
 
 }  // namespace tlv::call

@@ -1,9 +1,12 @@
 #include "call/video_stage/video_stage.h"
 
+#include "call/devices/device_chooser.h"
+#include "call/devices/device_rules.h"
 #include "call/video_stage/screen_picker.h"
 #include "call/video_stage/stage_control.h"
 #include "call/video_stage/stage_picture.h"
 #include "call/video_stage/video_stage_rules.h"
+#include "platform/platform_services.h"
 #include "style/icons.h"
 #include "style/theme.h"
 #include "widgets/flow_layout.h"
@@ -21,6 +24,7 @@ namespace tlv::call {
 VideoStage::VideoStage(RoomClient& client, ScreenSources& sources, Params params,
                        std::function<void(const QString&)> onQuality, QWidget* parent)
     : QWidget(parent),
+      _client(client),
       _sources(sources),
       _params(std::move(params)),
       _onQuality(std::move(onQuality)),
@@ -30,6 +34,7 @@ VideoStage::VideoStage(RoomClient& client, ScreenSources& sources, Params params
       _camera(new StageControl),
       _screen(new StageControl),
       _swap(new StageControl),
+      _devices(new StageControl),
       _noticeBox(new Surface(toneColors(Tone::amber).background, metrics::noticeRadius)),
       _noticeText(makeText({}, {TLV::text(13, QFont::DemiBold), toneColors(Tone::amber).foreground}, {},
                            QStringLiteral("stageNoticeText"))) {
@@ -46,7 +51,8 @@ VideoStage::VideoStage(RoomClient& client, ScreenSources& sources, Params params
     const std::pair<StageControl*, const char*> named[] = {{_microphone, "microphoneControl"},
                                                            {_camera, "cameraControl"},
                                                            {_screen, "screenControl"},
-                                                           {_swap, "swapControl"}};
+                                                           {_swap, "swapControl"},
+                                                           {_devices, "devicesControl"}};
     for (const auto& [control, name] : named) {
         control->setObjectName(QString::fromLatin1(name));
         flow->addWidget(control);
@@ -55,6 +61,7 @@ VideoStage::VideoStage(RoomClient& client, ScreenSources& sources, Params params
     connect(_camera, &QAbstractButton::clicked, this, &VideoStage::toggleCamera);
     connect(_screen, &QAbstractButton::clicked, this, &VideoStage::shareScreen);
     connect(_swap, &QAbstractButton::clicked, this, &VideoStage::swap);
+    connect(_devices, &QAbstractButton::clicked, this, &VideoStage::chooseDevices);
     column->addWidget(controls);
 
     _noticeBox->setObjectName(QStringLiteral("stageNotice"));
@@ -97,12 +104,14 @@ void VideoStage::connectRoom() {
     connect(_room, &Room::refused, this, [this] { setNotice(QString::fromUtf8(stage::kConnectFailed)); });
     connect(_room, &Room::soundProblem, this,
             [this](SoundProblem problem) { setNotice(stage::soundNotice(problem, _params.studentName)); });
+    connect(_room, &Room::cameraMoved, this, [this] { setNotice(QString::fromUtf8(stage::kCameraMoved)); });
     // The room client joins again by itself; once it has, the notice that promised so has done its work.
     connect(_room, &Room::reconnected, this, [this] {
         if (_notice == QString::fromUtf8(stage::kDisconnected)) setNotice({});
     });
     rebuild();
     _room->setIceServers(_params.iceServers);
+    _room->chooseDevices(devices::savedDevices(platformServices().preferences));
     _room->connectTo(_params.url, _params.token, this, [this](const std::optional<QString>& error) {
         if (error) {
             setNotice(QString::fromUtf8(stage::kConnectFailed));
@@ -177,6 +186,13 @@ void VideoStage::shareScreen() {
     });
 }
 
+void VideoStage::chooseDevices() {
+    openDeviceChoice(this, &_client, platformServices().preferences, this,
+                     [this](const ChosenDevices& chosen) {
+                         if (_room) _room->chooseDevices(chosen);
+                     });
+}
+
 void VideoStage::swap() {
     _swapped = !_swapped;
     rebuild();
@@ -208,6 +224,7 @@ void VideoStage::rebuild() {
     _camera->setVisible(!_params.audioOnly);
     _screen->set(shared, Icon::monitorUp, stage::screenLabel(shared));
     _swap->set(false, Icon::arrowLeftRight, QStringLiteral("Swap"));
+    _devices->set(false, Icon::settings, QStringLiteral("Devices"));
 }
 
 }  // namespace tlv::call

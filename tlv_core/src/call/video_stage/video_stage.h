@@ -56,6 +56,8 @@ public:
     void toggleCamera();
     void shareScreen();
     void swap();
+    // Opens the class's sound and camera choice; a change applies to the class at once.
+    void chooseDevices();
 
 private:
     void connectRoom();
@@ -63,6 +65,7 @@ private:
     void setNotice(const QString& notice);
     void rebuild();
 
+    RoomClient& _client;
     ScreenSources& _sources;
     Params _params;
     std::function<void(const QString&)> _onQuality;
@@ -76,6 +79,7 @@ private:
     StageControl* _camera;
     StageControl* _screen;
     StageControl* _swap;
+    StageControl* _devices;
     QWidget* _noticeBox;
     TextBlock* _noticeText;
 };

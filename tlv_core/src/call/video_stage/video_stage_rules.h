@@ -50,6 +50,8 @@ inline constexpr const char* kMicrophoneBlocked =
 inline constexpr const char* kCameraBlocked = "Your camera is blocked or in use by another app.";
 inline constexpr const char* kDisconnected =
     "The call stopped. It reconnects by itself when the internet is back.";
+inline constexpr const char* kCameraMoved =
+    "Your camera stopped. The class now uses the computer's default camera.";
 inline constexpr const char* kShareFailed =
     "The screen couldn't be shared. Try another window or the whole screen.";
 
