@@ -3,6 +3,7 @@
 #include "call/room/room.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,6 +27,7 @@ void VideoView::show(VideoTrack* track, bool mirrored) {
 void VideoView::setFrame(qreal radius, const QColor& border) {
     _radius = radius;
     _border = border;
+    _cornerMask = QImage();
     update();
 }
 
@@ -39,30 +41,96 @@ QRectF VideoView::placed(QSizeF picture, QRectF area, Fit fit) {
             size.height()};
 }
 
+// The picture as placed, mirrored when asked; the painter's clip decides what of it is drawn.
+void VideoView::drawPicture(QPainter& painter, const QImage& picture, const QRectF& target) const {
+    painter.save();
+    // Smoothing costs on every picture: only a picture drawn at another size is smoothed.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, target.size() != QSizeF(picture.size()));
+    if (_mirrored) {
+        painter.translate(width(), 0);
+        painter.scale(-1, 1);
+    }
+    painter.drawImage(target, picture);
+    painter.restore();
+}
+
+// Four squares of `side` device pixels: the coverage of a rounded rectangle's corners, in the order
+// top left, top right, bottom left, bottom right of one image twice their side.
+const QImage& VideoView::cornerMask(int side, qreal ratio) {
+    if (_cornerMask.width() != 2 * side || _cornerMask.devicePixelRatio() != ratio) {
+        _cornerMask = QImage(2 * side, 2 * side, QImage::Format_ARGB32_Premultiplied);
+        _cornerMask.setDevicePixelRatio(ratio);
+        _cornerMask.fill(Qt::transparent);
+        QPainter mask(&_cornerMask);
+        mask.setRenderHint(QPainter::Antialiasing);
+        mask.setPen(Qt::NoPen);
+        mask.setBrush(Qt::black);
+        const qreal logical = side / ratio;
+        mask.drawRoundedRect(QRectF(0, 0, 2 * logical, 2 * logical), _radius, _radius);
+    }
+    return _cornerMask;
+}
+
+// A path clip over the whole picture sends every pixel down the slow, clipped way: the picture is
+// drawn with plain rectangle clips but for its four corners, and each corner is drawn into a small
+// piece cut by the pre-rendered corner mask. The same pixels as the path clip, at a fraction of the
+// cost.
+void VideoView::drawRounded(QPainter& painter, const QImage& picture, const QRectF& target, qreal ratio) {
+    const int side = int(std::ceil(_radius * ratio));  // device pixels
+    const qreal corner = side / ratio;
+    const qreal w = width();
+    const qreal h = height();
+    for (const QRectF band : {QRectF(corner, 0, w - 2 * corner, h), QRectF(0, corner, corner, h - 2 * corner),
+                              QRectF(w - corner, corner, corner, h - 2 * corner)}) {
+        painter.setClipRect(band);
+        drawPicture(painter, picture, target);
+    }
+    painter.setClipping(false);
+    const QImage& mask = cornerMask(side, ratio);
+    QImage piece(side, side, QImage::Format_ARGB32_Premultiplied);
+    piece.setDevicePixelRatio(ratio);
+    for (int i = 0; i < 4; ++i) {
+        const bool right = i % 2 == 1;
+        const bool bottom = i >= 2;
+        const QPointF origin(right ? w - corner : 0, bottom ? h - corner : 0);
+        piece.fill(Qt::transparent);
+        QPainter cut(&piece);
+        cut.setRenderHints(painter.renderHints());
+        cut.translate(-origin);
+        drawPicture(cut, picture, target);
+        cut.resetTransform();
+        cut.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        cut.drawImage(QPointF(0, 0), mask, QRectF(right ? side : 0, bottom ? side : 0, side, side));
+        cut.end();
+        painter.drawImage(origin, piece);
+    }
+}
+
 void VideoView::paintEvent(QPaintEvent*) {
     const QImage picture = _track ? _track->frame() : QImage();
     QPainter painter(this);
     const QRectF area = QRectF(rect());
     if (!picture.isNull()) {
-        painter.save();
-        // A path clip and smoothing cost on every picture: only rounded views clip to a path, and
-        // only a picture drawn at another size is smoothed.
         const QRectF target = placed(picture.size(), area, _fit);
-        if (_radius > 0) {
+        if (_radius <= 0) {
+            painter.setClipRect(area);
+            drawPicture(painter, picture, target);
+        } else if (const QTransform device = painter.deviceTransform();
+                   device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() == device.m11() &&
+                   2 * std::ceil(_radius * device.m11()) <
+                       std::min(area.width(), area.height()) * device.m11()) {
+            // Device pixels are the screen's: the corner pieces are made at its pixel ratio.
+            painter.setRenderHint(QPainter::Antialiasing);
+            drawRounded(painter, picture, target, device.m11());
+        } else {
+            // Too small for whole corners, or turned: the rounded rectangle's own path.
             painter.setRenderHint(QPainter::Antialiasing);
             QPainterPath clip;
             clip.addRoundedRect(area, _radius, _radius);
             painter.setClipPath(clip);
-        } else {
-            painter.setClipRect(area);
+            drawPicture(painter, picture, target);
         }
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, target.size() != QSizeF(picture.size()));
-        if (_mirrored) {
-            painter.translate(width(), 0);
-            painter.scale(-1, 1);
-        }
-        painter.drawImage(target, picture);
-        painter.restore();
+        painter.setClipping(false);
     }
     if (_border.isValid()) {
         painter.setRenderHint(QPainter::Antialiasing);
