@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 // Readable Qt values in test failure messages.
@@ -12,4 +13,7 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
     *out << '"' << bytes.toStdString() << '"';
+}
+inline void PrintTo(const QSize& size, std::ostream* out) {
+    *out << size.width() << "x" << size.height();
 }

@@ -9,10 +9,12 @@
 #include "call/video_stage/video_stage.h"
 #include "call/video_stage/video_view.h"
 #include "janus_rooms.h"
+#include "link_shaping.h"
 #include "turn_relay.h"
 #include "wait.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include <QDateTime>
@@ -325,6 +327,124 @@ TEST_F(RoomClient, RefusedOrUnreachableRoomsFail) {
     }
 }
 
+// What a teacher and a student see over a while: the rate the teacher's camera is sent at (what
+// left the connection, whatever the link then dropped) and the pictures each receives.
+struct Window {
+    int sentRate = 0;  // bits per second
+    double teacherFps = 0;
+    double studentFps = 0;
+    QColor teacherSees;
+};
+
+Window watch(const JanusRoom& teacher, const JanusRoom& student, std::chrono::milliseconds period) {
+    // The bytes sent move with each look at the statistics: the window starts and ends at one.
+    auto bytes = [&] {
+        const auto camera = teacher.sent(JanusRoom::Kind::camera);
+        return camera ? camera->bytes : 0;
+    };
+    auto nextLook = [&] {
+        const auto was = bytes();
+        test::waitFor([&] { return bytes() != was; }, 3s);
+    };
+    auto frames = [](const JanusRoom& room) {
+        FrameTrack* track = videoOf(room, TrackSource::camera);
+        return track ? track->framesReceived() : 0;
+    };
+    nextLook();
+    QElapsedTimer clock;
+    clock.start();
+    const auto startBytes = bytes();
+    const auto startTeacher = frames(teacher), startStudent = frames(student);
+    test::waitFor([] { return false; }, period);
+    nextLook();
+    const double seconds = double(clock.elapsed()) / 1000;
+    Window window;
+    window.sentRate = int(double(bytes() - startBytes) * 8 / seconds);
+    window.teacherFps = double(frames(teacher) - startTeacher) / seconds;
+    window.studentFps = double(frames(student) - startStudent) / seconds;
+    window.teacherSees = middleOf(videoOf(teacher, TrackSource::camera));
+    return window;
+}
+
+// The teacher's link turns poor — 5 % of the media lost both ways, the upload held to 300 kbit/s —
+// and mends again. Lost video packets are asked for again (NACK) and Opus carries its own error
+// correction; the camera is sent at a lower rate and a smaller picture within seconds, the
+// student's picture keeps arriving at nearly its full rate and the teacher's keeps moving; on a
+// clean link again the rate grows back to the top.
+TEST_F(RoomClient, WhatIsSentFollowsAPoorLinkAndComesBack) {
+    constexpr double kLoss = 0.05;
+    constexpr int kUpload = 300'000;
+    test::ShapedLink link;
+    // A sweep of colours: the camera's encoder uses most of the rate it is given.
+    auto teacher = joinedWith(std::make_unique<JanusRoom>(
+        test::ShapedLink::use(test::testDevices(QStringLiteral("ball motion=sweep")))));
+    auto student = joined(QStringLiteral("blue"));
+    ASSERT_TRUE(receivesFrames(*teacher, TrackSource::camera));
+    ASSERT_TRUE(receivesFrames(*student, TrackSource::camera));
+
+    const auto camera = [&] { return teacher->sent(JanusRoom::Kind::camera).value_or(JanusRoom::Sent{}); };
+    const auto microphone = teacher->sent(JanusRoom::Kind::microphone);
+    ASSERT_TRUE(microphone);
+    EXPECT_TRUE(camera().answer.contains(QStringLiteral("nack"))) << camera().answer.toStdString();
+    EXPECT_TRUE(teacher->receivedAnswer(TrackSource::camera).contains(QStringLiteral("nack")))
+        << teacher->receivedAnswer(TrackSource::camera).toStdString();
+    // (Janus 1.1.2 answers the microphone's offer with Opus alone, no "useinbandfec": the error
+    // correction is in the packets themselves and needs no agreement.)
+    const auto correctedLoss = [&] {
+        return teacher->sent(JanusRoom::Kind::microphone).value_or(JanusRoom::Sent{}).correctedLoss;
+    };
+    EXPECT_EQ(correctedLoss(), 0);
+    const Window before = watch(*teacher, *student, 3s);
+    EXPECT_EQ(camera().rate, room_rules::kCameraRate);
+
+    ASSERT_TRUE(link.shape({kLoss, kLoss, kUpload, 0}));
+    QElapsedTimer shaped;
+    shaped.start();
+    EXPECT_TRUE(test::waitFor([&] { return camera().rate < kUpload; }, 15s)) << camera().rate;
+    const qint64 down = shaped.elapsed();
+    test::waitFor([] { return false; }, 4s);  // settling
+    const Window under = watch(*teacher, *student, 4s);
+    const QSize smaller = camera().picture;
+    const int lowest = camera().rate;
+    const int corrected = correctedLoss();
+
+    ASSERT_TRUE(link.clear());
+    QElapsedTimer clean;
+    clean.start();
+    EXPECT_TRUE(test::waitFor([&] { return camera().rate >= room_rules::kCameraRate; }, 60s))
+        << camera().rate;
+    const qint64 up = clean.elapsed();
+    const Window after = watch(*teacher, *student, 3s);
+
+    std::printf(
+        "sent %d kbit/s, then under %.0f %% loss and a %d kbit/s upload %d kbit/s (target %d, "
+        "%dx%d, "
+        "below the limit after %lld ms; Opus corrects %d %%), then %d kbit/s (top rate again "
+        "after %lld ms); the teacher "
+        "received %.1f / %.1f / %.1f fps of the student, the student %.1f / %.1f / %.1f fps\n",
+        before.sentRate / 1000, kLoss * 100, kUpload / 1000, under.sentRate / 1000, lowest / 1000,
+        smaller.width(), smaller.height(), static_cast<long long>(down), corrected, after.sentRate / 1000,
+        static_cast<long long>(up), before.teacherFps, under.teacherFps, after.teacherFps, before.studentFps,
+        under.studentFps, after.studentFps);
+    // Down: below what the link lets through, with a smaller picture.
+    EXPECT_LT(under.sentRate, kUpload);
+    EXPECT_LT(under.sentRate, before.sentRate / 2);
+    EXPECT_LT(smaller.width(), room_rules::kCameraPicture.width());
+    // Both pictures keep moving: the student's (solid blue) at nearly its 30 frames a second.
+    EXPECT_GE(under.teacherFps, 20);
+    EXPECT_TRUE(isBlue(under.teacherSees)) << under.teacherSees.name().toStdString();
+    EXPECT_GE(under.studentFps, 10);
+    // Up again, to the full picture.
+    EXPECT_GT(after.sentRate, 2 * under.sentRate);
+    EXPECT_EQ(camera().picture, room_rules::kCameraPicture);
+    // The sound's error correction follows the loss.
+    EXPECT_GE(corrected, 1);
+    EXPECT_EQ(correctedLoss(), 0);
+    EXPECT_GE(after.teacherFps, 20);
+    EXPECT_GE(after.studentFps, 20);
+    EXPECT_EQ(teacher->rejoins(), 0);
+}
+
 // An answer to a camera already turned off again is not taken for the new camera's.
 TEST_F(RoomClient, ACameraTurnedOffAndOnAtOnceIsSentOnce) {
     auto teacher = joined(QStringLiteral("ball"), false);
@@ -560,12 +680,13 @@ qint64 restartRoomService(const test::JanusServer& server, const QString& folder
 }
 
 enum class Fault {
-    cutBothWays,      // every packet dropped for 5 s, then the network returns
-    studentStalls,    // only the student's upload dropped for 6 s
-    serviceRestarts,  // the room service restarts; the academy makes the room again
-    tokenRefused,     // the token expires and the room service puts the teacher out
-    roomClosed,       // the academy closes the room under the class
-    turnOnly,         // the direct path to the room service closed from the start: the relay
+    cutBothWays,       // every packet dropped for 5 s, then the network returns
+    studentStalls,     // only the student's upload dropped for 6 s
+    serviceRestarts,   // the room service restarts; the academy makes the room again
+    tokenRefused,      // the token expires and the room service puts the teacher out
+    roomClosed,        // the academy closes the room under the class
+    turnOnly,          // the direct path to the room service closed from the start: the relay
+    lossAndRateLimit,  // the teacher's link loses 5 % both ways, its upload held to 300 kbit/s, for 8 s
 };
 
 struct Count {
@@ -592,9 +713,8 @@ const WeakNetworkCase kWeakNetworks[] = {
     {"TokenRefused", Fault::tokenRefused, {0, 1}, {0, 0}, true},
     {"RoomClosed", Fault::roomClosed, {0, 1}, {0, 0}, true},
     {"TurnOnly", Fault::turnOnly, {0, 0}, {0, 0}, false},
-    // ── Loss + rate limit ── comes with the link shaping helper of the loss and bandwidth work
-    // (tests/support/link_shaping): loss and a rate limit inside the namespace, the student's
-    // picture keeps moving, no notice, no rejoin.
+    // The student's picture keeps moving meanwhile: no notice, no rejoin.
+    {"LossAndRateLimit", Fault::lossAndRateLimit, {0, 0}, {0, 0}, false},
 };
 
 // After the class is back (or refused), this long with nothing more happening: no loop of leaving
@@ -635,9 +755,13 @@ TEST_P(WeakNetwork, TheClassComesBackOrIsToldWhyNot) {
               {"username", toStdString(relay.username())},
               {"credential", toStdString(relay.password())}}}));
     }
+    test::ShapedLink link;
     auto make = [&](const QString& pattern, const QString& address) {
         MediaDevices devices = test::testDevices(pattern);
         devices.iceAddress = address;
+        // The teacher's media on the ports the link shaping holds back.
+        if (c.fault == Fault::lossAndRateLimit && address != kStudentsAddress)
+            devices = test::ShapedLink::use(std::move(devices));
         auto room = std::make_unique<JanusRoom>(devices);
         room->setIceServers(iceServers);
         return room;
@@ -693,6 +817,17 @@ TEST_P(WeakNetwork, TheClassComesBackOrIsToldWhyNot) {
             break;
         case Fault::turnOnly:
             break;
+        case Fault::lossAndRateLimit: {
+            ASSERT_TRUE(link.shape({0.05, 0.05, 300'000, 0}));
+            QElapsedTimer shaped;
+            shaped.start();
+            // The student's picture keeps arriving fresh, in its colour, while the link is poor.
+            EXPECT_TRUE(showsFresh(*teacher, kStudentsColour, 8s));
+            test::waitFor([] { return false; },
+                          std::chrono::milliseconds(std::max<qint64>(0, 8000 - shaped.elapsed())));
+            ASSERT_TRUE(link.clear());
+            break;
+        }
     }
 
     if (c.disconnected.least > 0) {

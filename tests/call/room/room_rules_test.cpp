@@ -88,6 +88,96 @@ TEST(RoomRules, QualityFromRoundTripAndLoss) {
         EXPECT_EQ(qualityOf(c.rtt, c.lost), c.quality) << c.rtt.value_or(-1) << " " << c.lost.value_or(-1);
 }
 
+TEST(RoomRules, TheSendRateGoesDownFastAndUpSlowly) {
+    const SendBounds camera{kLowestVideoRate, kCameraRate, kCameraPicture};
+    const struct {
+        int current;
+        std::optional<double> lost;
+        std::optional<double> rtt;
+        int next;
+    } cases[] = {
+        // Nothing known yet: held.
+        {800'000, std::nullopt, std::nullopt, 800'000},
+        // A clean link grows by 8 % a look, up to the top rate.
+        {300'000, 0.0, 0.05, 324'000},
+        {300'000, std::nullopt, 0.05, 324'000},
+        {300'000, 0.019, 0.249, 324'000},
+        {790'000, 0.0, 0.05, 800'000},
+        // Some loss, or a longer round trip: held.
+        {300'000, 0.02, 0.05, 300'000},
+        {300'000, 0.10, 0.05, 300'000},
+        {300'000, 0.0, 0.25, 300'000},
+        {300'000, 0.0, 0.40, 300'000},
+        // More loss: down by half the fraction lost, at once.
+        {800'000, 0.2, 0.05, 720'000},
+        {800'000, 0.6, 0.05, 560'000},
+        {800'000, 1.0, 0.05, 400'000},
+        // Packets queueing on the way: down by 15 %.
+        {800'000, 0.0, 0.41, 680'000},
+        {800'000, 0.05, 2.0, 680'000},
+        // Within the bounds, whatever comes.
+        {110'000, 0.9, 0.05, 100'000},
+        {50'000, 0.0, 0.05, 100'000},
+        {5'000'000, 0.05, 0.05, 800'000},
+        {800'000, -1.0, 0.05, 800'000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(nextSendRate(c.current, c.lost, c.rtt, camera), c.next)
+            << c.current << " " << c.lost.value_or(-1) << " " << c.rtt.value_or(-1);
+
+    // Under heavy loss the camera is at its lowest rate within a few seconds; back on a clean link
+    // the top rate takes some 30 looks.
+    int rate = kCameraRate;
+    int looks = 0;
+    for (; rate > kLowestVideoRate; ++looks) rate = nextSendRate(rate, 0.6, 0.1, camera);
+    EXPECT_LE(looks, 8);
+    for (looks = 0; rate < kCameraRate; ++looks) rate = nextSendRate(rate, 0.0, 0.05, camera);
+    EXPECT_GE(looks, 20);
+    EXPECT_LE(looks, 30);
+}
+
+TEST(RoomRules, ThePictureSizeFollowsTheRate) {
+    const SendBounds camera{kLowestVideoRate, kCameraRate, kCameraPicture};
+    const SendBounds screen{kLowestVideoRate, 2'500'000, QSize(1920, 1080)};
+    const QSize full(640, 480), threeQuarters(480, 360), half(320, 240);
+    const struct {
+        SendBounds bounds;
+        int rate;
+        QSize current;
+        QSize next;
+    } cases[] = {
+        {camera, 800'000, full, full},
+        {camera, 400'000, full, full},
+        {camera, 399'999, full, threeQuarters},
+        {camera, 200'000, full, threeQuarters},
+        {camera, 199'999, full, half},
+        {camera, 100'000, threeQuarters, half},
+        // Back up only a fifth past the threshold, one step or more at once.
+        {camera, 479'000, threeQuarters, threeQuarters},
+        {camera, 481'000, threeQuarters, full},
+        {camera, 239'000, half, half},
+        {camera, 241'000, half, threeQuarters},
+        {camera, 800'000, half, full},
+        {camera, 450'000, half, threeQuarters},
+        // The screen's steps; even sides.
+        {screen, 2'500'000, QSize(1920, 1080), QSize(1920, 1080)},
+        {screen, 1'000'000, QSize(1920, 1080), QSize(1440, 810)},
+        {screen, 300'000, QSize(1920, 1080), QSize(960, 540)},
+        {SendBounds{kLowestVideoRate, 800'000, QSize(350, 250)}, 300'000, QSize(350, 250), QSize(262, 188)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pictureSizeFor(c.rate, c.current, c.bounds), c.next)
+            << c.rate << " " << c.current.width() << "x" << c.current.height();
+}
+
+TEST(RoomRules, OpusCorrectsTheLossMeasured) {
+    const struct {
+        double lost;
+        int percentage;
+    } cases[] = {{0.0, 0}, {0.001, 1}, {0.05, 5}, {0.051, 6}, {0.25, 25}, {0.6, 25}, {-0.2, 0}};
+    for (const auto& c : cases) EXPECT_EQ(correctedLossPercentage(c.lost), c.percentage) << c.lost;
+}
+
 TEST(RoomRules, RejoinPausesGrowThenStay) {
     EXPECT_EQ(rejoinDelay(1), 1s);
     EXPECT_EQ(rejoinDelay(2), 2s);

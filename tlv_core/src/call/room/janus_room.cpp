@@ -68,6 +68,12 @@ struct JanusRoom::Feed : Connection {
     bool published = false;
     std::optional<QString> offer;
     std::function<void(const std::optional<QString>&)> done;
+    // Video: what its link allows now, within its bounds.
+    room_rules::SendBounds bounds;
+    int rate = 0;
+    QSize picture;
+    unsigned long long bytesSent = 0;
+    int correctedLoss = 0;  // sound
 };
 
 // A remote feed being received.
@@ -359,7 +365,7 @@ void JanusRoom::removeFeed(long long id) {
 
 void JanusRoom::subscribe(long long feed) {
     QString error;
-    WebRtcPeer::Options options{_devices.iceAddress, _devices.audioOutput, _iceServers, {}};
+    WebRtcPeer::Options options = peerOptions();
     if (AudioEngine* sound = audio()) {
         options.audioOutput = AudioEngine::receivingSink();
         options.soundArrived = [sound](WebRtcPeer* peer, GstElement* heard) { sound->play(peer, heard); };
@@ -445,6 +451,13 @@ void JanusRoom::subscribe(long long feed) {
     });
 }
 
+WebRtcPeer::Options JanusRoom::peerOptions() const {
+    WebRtcPeer::Options options{_devices.iceAddress, _devices.audioOutput, _iceServers, {}};
+    options.firstIcePort = _devices.firstIcePort;
+    options.lastIcePort = _devices.lastIcePort;
+    return options;
+}
+
 // A private room's pin goes with every join.
 Json JanusRoom::withPin(Json join) const {
     if (!_address->pin.isEmpty()) join["pin"] = toStdString(_address->pin);
@@ -527,8 +540,7 @@ void JanusRoom::publish(Kind kind, std::function<void(const std::optional<QStrin
         return;
     }
     QString error;
-    auto peer = WebRtcPeer::sending(branch, {_devices.iceAddress, _devices.audioOutput, _iceServers, {}},
-                                    this, &error);
+    auto peer = WebRtcPeer::sending(branch, peerOptions(), this, &error);
     if (!peer) {
         QTimer::singleShot(0, this, [done, error] { done(error); });
         return;
@@ -544,6 +556,11 @@ void JanusRoom::publish(Kind kind, std::function<void(const std::optional<QStrin
     feed->kind = kind;
     feed->peer = std::move(peer);
     feed->done = std::move(done);
+    if (kind == Kind::camera) feed->bounds = media::cameraBounds();
+    if (kind == Kind::screenShare)
+        feed->bounds = media::screenBounds(_screenSettings.value_or(ScreenShareSettings{}));
+    feed->rate = feed->bounds.highest;
+    feed->picture = feed->bounds.picture;
     unpublish(kind);
     _feeds[kind] = std::move(owned);
     // Whether this feed is still the one sent for `kind`: a feed turned off and on again may sit at
@@ -844,6 +861,8 @@ void JanusRoom::peerStats(const WebRtcPeer* peer, bool sending, const PeerStats&
         }
         return;
     }
+    for (const auto& [kind, feed] : _feeds)
+        if (feed->peer.get() == peer) followLink(*feed, stats);
     _peerQuality[peer] = room_rules::qualityOf(stats.roundTrip, stats.lostFraction);
     ConnectionQuality overall = ConnectionQuality::unknown;
     for (const auto& [each, known] : _peerQuality)
@@ -851,6 +870,42 @@ void JanusRoom::peerStats(const WebRtcPeer* peer, bool sending, const PeerStats&
     if (overall == _quality) return;
     _quality = overall;
     emit connectionQualityChanged(_local.get(), _quality);
+}
+
+// What is sent follows what the room service reports about it: the video's rate and picture (down
+// at once, up slowly), the sound's error correction.
+void JanusRoom::followLink(Feed& feed, const PeerStats& stats) {
+    feed.bytesSent = stats.bytesSent;
+    if (feed.kind == Kind::microphone) {
+        const int percentage = room_rules::correctedLossPercentage(stats.lostFraction.value_or(0));
+        if (stats.lostFraction && percentage != feed.correctedLoss && feed.peer->setCorrectedLoss(percentage))
+            feed.correctedLoss = percentage;
+        return;
+    }
+    if (feed.kind != Kind::camera && feed.kind != Kind::screenShare) return;
+    const int rate = room_rules::nextSendRate(feed.rate, stats.lostFraction, stats.roundTrip, feed.bounds);
+    const QSize picture = room_rules::pictureSizeFor(rate, feed.picture, feed.bounds);
+    if (rate != feed.rate && feed.peer->setSendRate(rate)) feed.rate = rate;
+    if (picture != feed.picture && feed.peer->setPictureSize(picture)) {
+        qInfo("room: sending %dx%d at %d kbit/s", picture.width(), picture.height(), rate / 1000);
+        feed.picture = picture;
+    }
+}
+
+std::optional<JanusRoom::Sent> JanusRoom::sent(Kind kind) const {
+    const auto it = _feeds.find(kind);
+    if (it == _feeds.end() || !it->second->published) return std::nullopt;
+    const Feed& feed = *it->second;
+    return Sent{feed.rate, feed.picture, feed.bytesSent, feed.correctedLoss, feed.peer->answer()};
+}
+
+QString JanusRoom::receivedAnswer(TrackSource source) const {
+    const QString student = _remoteOrder.empty() ? QString() : _remoteOrder.front();
+    const Kind kind = source == TrackSource::screenShare ? Kind::screenShare : Kind::camera;
+    for (const auto& [feed, subscription] : _subscriptions)
+        if (subscription->label.identity == student && subscription->label.kind == kind && isNewest(feed))
+            return subscription->peer->answer();
+    return {};
 }
 
 }  // namespace tlv::call

@@ -4,6 +4,7 @@
 #include "call/room/media_devices.h"
 #include "call/room/room.h"
 #include "call/room/room_rules.h"
+#include "call/room/webrtc_peer.h"
 
 #include <chrono>
 #include <map>
@@ -54,6 +55,8 @@ public:
     // How many times a received feed that fails is received afresh.
     static constexpr int kRemakes = 3;
 
+    using Kind = room_rules::FeedKind;
+
     explicit JanusRoom(MediaDevices devices, QObject* parent = nullptr);
     // `identity` names the participant in the room: one person joining again is known by it.
     JanusRoom(MediaDevices devices, QString identity, QObject* parent = nullptr);
@@ -74,6 +77,18 @@ public:
     bool isRejoining() const;
     // How many remote feeds are being received.
     int receiving() const { return int(_subscriptions.size()); }
+    // What a source is sent at now: the send rate and picture its link allows (video), what has
+    // gone out so far and the answer that settled the connection; nothing while it is not sent.
+    struct Sent {
+        int rate = 0;  // bits per second
+        QSize picture;
+        unsigned long long bytes = 0;
+        int correctedLoss = 0;  // sound: the loss percentage its error correction is set up for
+        QString answer;
+    };
+    std::optional<Sent> sent(Kind kind) const;
+    // Our answer to the room service's offer of the student's feed of `source`; empty when none.
+    QString receivedAnswer(TrackSource source) const;
     // The room's sound, once something is sent or received.
     AudioEngine* sound() const { return _audio.get(); }
 
@@ -83,8 +98,6 @@ private:
     struct Connection;
     struct Feed;
     struct Subscription;
-
-    using Kind = room_rules::FeedKind;
 
     void join(std::function<void(const JanusReply&)> done);
     void joined(const Json& data);
@@ -106,12 +119,14 @@ private:
     void mediaChanged(const WebRtcPeer* peer, bool connected);
     void forgetPeer(const WebRtcPeer* peer);
     void peerStats(const WebRtcPeer* peer, bool sending, const PeerStats& stats);
+    void followLink(Feed& feed, const PeerStats& stats);
     void lose(const QString& reason);
     void tearDown();
     void scheduleRejoin();
     void pollStats();
     QString branchFor(Kind kind) const;
     Json withPin(Json join) const;
+    WebRtcPeer::Options peerOptions() const;
     void rebuildParticipants();
     AudioEngine* audio();
     void microphoneFailed(const QString& reason);

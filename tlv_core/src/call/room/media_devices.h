@@ -19,6 +19,9 @@ struct MediaDevices {
     // The capturing element for a shared screen or window id; empty when the id is unknown.
     std::function<QString(const QString& sourceId)> screen;
     QString iceAddress;  // empty: every interface
+    // The local UDP ports media may use, both included (a firewall's opening); 0: any.
+    int firstIcePort = 0;
+    int lastIcePort = 0;
     // The devices the teacher chose, by the ids `DeviceList` gives them; empty: the system's default.
     // A chosen device that is not present is not used: the description above is.
     QString microphoneId;

@@ -171,6 +171,51 @@ ConnectionQuality qualityOf(std::optional<double> roundTrip, std::optional<doubl
     return ConnectionQuality::poor;
 }
 
+int nextSendRate(int current, std::optional<double> lostFraction, std::optional<double> roundTrip,
+                 const SendBounds& bounds) {
+    const double lost = std::clamp(lostFraction.value_or(0), 0.0, 1.0);
+    double rate = current;
+    if (lost > kBackOffLoss)
+        rate *= 1 - lost / 2;
+    else if (roundTrip && *roundTrip > kQueuedRoundTrip)
+        rate *= kQueuedBackOff;
+    else if ((lostFraction || roundTrip) && lost < kGrowLoss && roundTrip.value_or(0) < kGrowRoundTrip)
+        rate *= kGrowth;
+    return std::clamp(int(std::lround(rate)), bounds.lowest, std::max(bounds.lowest, bounds.highest));
+}
+
+QSize pictureSizeFor(int rate, const QSize& current, const SendBounds& bounds) {
+    struct Step {
+        double scale;
+        double from;  // the lowest rate of this step, as a share of the top rate
+    };
+    constexpr Step kSteps[] = {{1.0, kThreeQuarterPictureBelow}, {0.75, kHalfPictureBelow}, {0.5, 0.0}};
+    constexpr int kLast = int(std::size(kSteps)) - 1;
+    auto sizeOf = [&](int step) {
+        auto side = [&](int full) {
+            return std::max(2, int(std::lround(full * kSteps[step].scale / 2)) * 2);
+        };
+        return QSize(side(bounds.picture.width()), side(bounds.picture.height()));
+    };
+    const double top = std::max(1, bounds.highest);
+    int natural = 0;
+    while (natural < kLast && rate < kSteps[natural].from * top) ++natural;
+    int now = kLast;
+    for (int step = 0; step <= kLast; ++step)
+        if (current.width() >= sizeOf(step).width()) {
+            now = step;
+            break;
+        }
+    if (natural >= now) return sizeOf(natural);
+    int grown = now;
+    while (grown > natural && rate >= kSteps[grown - 1].from * top * kPictureGrowMargin) --grown;
+    return sizeOf(grown);
+}
+
+int correctedLossPercentage(double lostFraction) {
+    return std::clamp(int(std::ceil(lostFraction * 100 - 1e-9)), 0, kMostCorrectedLoss);
+}
+
 std::chrono::milliseconds rejoinDelay(int attempt) {
     using namespace std::chrono_literals;
     if (attempt <= 1) return 1s;

@@ -49,6 +49,48 @@ std::optional<FeedLabel> parseDisplay(const QString& display);
 // seconds and the fraction of packets lost (0–1), either unknown yet.
 ConnectionQuality qualityOf(std::optional<double> roundTrip, std::optional<double> lostFraction);
 
+// How a video feed's send rate follows what the room service reports about it at each look at the
+// statistics (every second): down at once when packets are lost or queue up on the way, up a
+// little at a time once they pass again, always within its bounds.
+struct SendBounds {
+    int lowest = 0;   // bits per second
+    int highest = 0;  // bits per second, at the full picture
+    QSize picture;    // the full picture
+};
+// The camera's picture and top rate.
+constexpr QSize kCameraPicture{640, 480};
+constexpr int kCameraRate = 800'000;
+// No video feed is sent below this.
+constexpr int kLowestVideoRate = 100'000;
+// Loss above this fraction: the rate goes down by half the fraction lost.
+constexpr double kBackOffLoss = 0.10;
+// A round trip above this (seconds) means packets queue on the way: the rate goes down by a share.
+constexpr double kQueuedRoundTrip = 0.40;
+constexpr double kQueuedBackOff = 0.85;
+// Loss below this fraction with a round trip below this: the rate grows by a share each look (from
+// a third of the top rate back to it in about 15 s). Between these and the back-off thresholds it
+// holds.
+constexpr double kGrowLoss = 0.02;
+constexpr double kGrowRoundTrip = 0.25;
+constexpr double kGrowth = 1.08;
+// The rate to send at after a look that found `lostFraction` lost (0–1) and a round trip of
+// `roundTrip` seconds, either unknown yet.
+int nextSendRate(int current, std::optional<double> lostFraction, std::optional<double> roundTrip,
+                 const SendBounds& bounds);
+// The picture sent at `rate`, from the one sent now: each side ¾ of the full picture below half the
+// top rate and ½ below a quarter, so that each pixel keeps enough bits. It grows back only once the
+// rate passes the step's threshold by a fifth: a rate near a threshold does not switch sizes (each
+// switch costs a key frame). Sides are even.
+constexpr double kThreeQuarterPictureBelow = 0.5;  // of the top rate
+constexpr double kHalfPictureBelow = 0.25;
+constexpr double kPictureGrowMargin = 1.2;
+QSize pictureSizeFor(int rate, const QSize& current, const SendBounds& bounds);
+
+// The loss Opus's in-band error correction is set up for: the loss measured on the microphone's
+// connection in whole percents (rounded up), at most this much.
+constexpr int kMostCorrectedLoss = 25;
+int correctedLossPercentage(double lostFraction);
+
 // How long to wait before the n-th attempt to rejoin (n from 1): 1, 2, 4, 8, then 10 s each.
 std::chrono::milliseconds rejoinDelay(int attempt);
 // The same, spread by `spread` (0–1, drawn at random) over ±20 %: participants cut off together do

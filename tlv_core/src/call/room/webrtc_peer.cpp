@@ -1,6 +1,7 @@
 #include "call/room/webrtc_peer.h"
 
 #include "call/room/frame_track.h"
+#include "call/room/media_branches.h"
 #include "call/room/room_rules.h"
 
 #include <algorithm>
@@ -101,7 +102,10 @@ QString receivingBranch(const GstStructure* caps, const QString& audioOutput) {
             "queue ! rtpvp8depay name=depay ! vp8dec ! videoconvert ! video/x-raw,format=BGRx ! "
             "appsink name=frames sync=false max-buffers=1 drop=true");
     if (media == QStringLiteral("audio") && encoding == QStringLiteral("OPUS"))
-        return QStringLiteral("queue ! rtpopusdepay ! opusdec ! audioconvert ! audioresample ! ") +
+        // A lost packet is made up from the error correction the next one carries, else concealed.
+        return QStringLiteral(
+                   "queue ! rtpopusdepay ! opusdec use-inband-fec=true plc=true ! audioconvert ! "
+                   "audioresample ! ") +
                audioOutput;
     return QStringLiteral("fakesink sync=false");
 }
@@ -128,6 +132,21 @@ void boundPictureSize(GstElement* depayloader) {
     gst_object_unref(pad);
 }
 
+// Lost video packets are asked for again (NACK), and resent on a stream of their own (RTX) where the
+// other side takes it.
+void askForLostPackets(GstWebRTCRTPTransceiver* transceiver) {
+    if (transceiver) g_object_set(transceiver, "do-nack", TRUE, nullptr);
+}
+
+bool carriesVideo(GstPad* pad) {
+    GstCaps* caps = gst_pad_query_caps(pad, nullptr);
+    const GstStructure* structure =
+        caps && !gst_caps_is_empty(caps) ? gst_caps_get_structure(caps, 0) : nullptr;
+    const bool video = structure && g_strcmp0(gst_structure_get_string(structure, "media"), "video") == 0;
+    if (caps) gst_caps_unref(caps);
+    return video;
+}
+
 // The figures of a get-stats reply: each field is one statistics record with its "type".
 PeerStats statsIn(const GstStructure* reply) {
     PeerStats stats;
@@ -145,6 +164,9 @@ PeerStats statsIn(const GstStructure* reply) {
                     out->roundTrip = std::max(out->roundTrip.value_or(0), number);
                 if (gst_structure_get_double(record, "fraction-lost", &number))
                     out->lostFraction = std::max(out->lostFraction.value_or(0), number);
+            } else if (type == GST_WEBRTC_STATS_OUTBOUND_RTP) {
+                guint64 sent = 0;
+                if (gst_structure_get_uint64(record, "bytes-sent", &sent)) out->bytesSent += sent;
             } else if (type == GST_WEBRTC_STATS_INBOUND_RTP) {
                 guint64 received = 0;
                 gint64 lost = 0;
@@ -230,15 +252,20 @@ bool WebRtcPeer::build(const QString& branch, bool sending, QString* error) {
     g_object_set(_webrtc, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, nullptr);
     gst_bin_add(GST_BIN(_pipeline), _webrtc);
 
-    if (!_options.iceAddress.isEmpty()) {
-        GstWebRTCICE* ice = nullptr;
-        g_object_get(_webrtc, "ice-agent", &ice, nullptr);
-        if (ice) {
+    if (GstWebRTCICE* ice = [this] {
+            GstWebRTCICE* agent = nullptr;
+            g_object_get(_webrtc, "ice-agent", &agent, nullptr);
+            return agent;
+        }()) {
+        if (!_options.iceAddress.isEmpty()) {
             gboolean added = FALSE;
             g_signal_emit_by_name(ice, "add-local-ip-address", _options.iceAddress.toUtf8().constData(),
                                   &added);
-            gst_object_unref(ice);
         }
+        if (_options.firstIcePort > 0 && _options.lastIcePort >= _options.firstIcePort)
+            g_object_set(ice, "min-rtp-port", guint(_options.firstIcePort), "max-rtp-port",
+                         guint(_options.lastIcePort), nullptr);
+        gst_object_unref(ice);
     }
     if (!_options.iceServers.stunServer.isEmpty())
         g_object_set(_webrtc, "stun-server", _options.iceServers.stunServer.toUtf8().constData(), nullptr);
@@ -303,6 +330,12 @@ bool WebRtcPeer::build(const QString& branch, bool sending, QString* error) {
         GstPad* out = gst_element_get_static_pad(bin, "src");
         GstPad* in = gst_element_request_pad_simple(_webrtc, "sink_%u");
         const GstPadLinkReturn linked = out && in ? gst_pad_link(out, in) : GST_PAD_LINK_REFUSED;
+        if (linked == GST_PAD_LINK_OK && carriesVideo(out)) {
+            GstWebRTCRTPTransceiver* transceiver = nullptr;
+            g_object_get(in, "transceiver", &transceiver, nullptr);
+            askForLostPackets(transceiver);
+            if (transceiver) gst_object_unref(transceiver);
+        }
         if (out) gst_object_unref(out);
         if (in) gst_object_unref(in);
         if (linked != GST_PAD_LINK_OK) {
@@ -320,6 +353,12 @@ bool WebRtcPeer::build(const QString& branch, bool sending, QString* error) {
             }),
             link);
     } else {
+        // What the room service offers: one feed, whose lost packets are asked for again.
+        g_signal_connect(_webrtc, "on-new-transceiver",
+                         G_CALLBACK(+[](GstElement*, GstWebRTCRTPTransceiver* transceiver, gpointer) {
+                             askForLostPackets(transceiver);
+                         }),
+                         nullptr);
         g_signal_connect(_webrtc, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* pad, gpointer data) {
                              // Runs on a streaming thread: the branch must be linked before data flows.
                              auto* reached = static_cast<Link*>(data);
@@ -365,6 +404,7 @@ void WebRtcPeer::takeLocalDescription(bool offer, const std::optional<QString>& 
     }
     g_signal_emit_by_name(_webrtc, "set-local-description", description, nullptr);
     gst_webrtc_session_description_free(description);
+    if (!offer) _answer = *sdp;
     emit localDescription(type, *sdp);
 }
 
@@ -382,6 +422,7 @@ void WebRtcPeer::setRemoteDescription(const QString& type, const QString& sdp) {
     }
     g_signal_emit_by_name(_webrtc, "set-remote-description", description, nullptr);
     gst_webrtc_session_description_free(description);
+    if (!offer) _answer = sdp;
     if (offer) g_signal_emit_by_name(_webrtc, "create-answer", nullptr, promiseTo(_link, &described<false>));
 }
 
@@ -428,6 +469,36 @@ void WebRtcPeer::remotePad(void* padPointer) {
         gst_object_unref(frames);
         _link->post([](WebRtcPeer* peer) { emit peer->trackAdded(); });
     }
+}
+
+namespace {
+
+// Sets a property of the named element of `pipeline`; false when there is none.
+template <typename Value>
+bool steer(GstElement* pipeline, const char* name, const char* property, Value value) {
+    GstElement* element = pipeline ? gst_bin_get_by_name(GST_BIN(pipeline), name) : nullptr;
+    if (!element) return false;
+    g_object_set(element, property, value, nullptr);
+    gst_object_unref(element);
+    return true;
+}
+
+}  // namespace
+
+bool WebRtcPeer::setSendRate(int bitsPerSecond) {
+    return steer(_pipeline, media::kEncoder, "target-bitrate", gint(bitsPerSecond));
+}
+
+// The scaler before it follows at once; the encoder starts again at the new size with a key frame.
+bool WebRtcPeer::setPictureSize(const QSize& size) {
+    GstCaps* caps = gst_caps_from_string(media::pictureCaps(size).toUtf8().constData());
+    const bool set = caps && steer(_pipeline, media::kPicture, "caps", caps);
+    if (caps) gst_caps_unref(caps);
+    return set;
+}
+
+bool WebRtcPeer::setCorrectedLoss(int percentage) {
+    return steer(_pipeline, media::kSpeech, "packet-loss-percentage", gint(percentage));
 }
 
 GstElement* WebRtcPeer::element(const char* name) const {

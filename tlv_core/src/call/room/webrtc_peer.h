@@ -9,6 +9,7 @@
 #include <optional>
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 typedef struct _GstElement GstElement;
@@ -23,6 +24,7 @@ struct PeerStats {
     std::optional<double> lostFraction;      // 0–1
     unsigned long long packetsReceived = 0;  // receiving side, since the start
     unsigned long long packetsLost = 0;
+    unsigned long long bytesSent = 0;  // sending side, since the start
 };
 
 // One WebRTC connection to the room service and the GStreamer pipeline that feeds or drains it; no
@@ -40,6 +42,8 @@ public:
         // When `audioOutput` holds an appsink named "heard": handed it, on the UI thread, once a
         // remote sound stream ends in it.
         std::function<void(WebRtcPeer* peer, GstElement* heard)> soundArrived;
+        int firstIcePort = 0;  // the local UDP ports to use, both included; 0: any
+        int lastIcePort = 0;
     };
 
     // A sending peer: `branch` is a GStreamer description ending in RTP of one medium; when
@@ -57,6 +61,15 @@ public:
     void stats(const QObject* receiver, std::function<void(const PeerStats&)> done);
     // A description this side made (an offer, or the answer to the remote offer): set and sent on.
     void takeLocalDescription(bool offer, const std::optional<QString>& sdp);
+
+    // Steer a sending peer's branch while it runs (media_branches' named elements); false when its
+    // branch has no such element.
+    bool setSendRate(int bitsPerSecond);
+    bool setPictureSize(const QSize& size);
+    bool setCorrectedLoss(int percentage);
+    // The answer that settled what this connection carries (the room service's to a sending peer's
+    // offer, ours to a receiving peer's); empty until then.
+    const QString& answer() const { return _answer; }
 
     // The pictures: a receiving peer's remote video, a sending peer's preview; null before the first.
     FrameTrack* track() const { return _track; }
@@ -90,6 +103,7 @@ private:
     GstElement* _webrtc = nullptr;
     FrameTrack* _track = nullptr;
     bool _sending = false;
+    QString _answer;
     std::deque<Asked> _askedStats;
 };
 
