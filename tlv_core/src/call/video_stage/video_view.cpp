@@ -71,38 +71,49 @@ const QImage& VideoView::cornerMask(int side, qreal ratio) {
     return _cornerMask;
 }
 
-// A path clip over the whole picture sends every pixel down the slow, clipped way: the picture is
-// drawn with plain rectangle clips but for its four corners, and each corner is drawn into a small
-// piece cut by the pre-rendered corner mask. The same pixels as the path clip, at a fraction of the
-// cost.
+// A path clip over the whole picture sends every pixel down the slow, clipped way. Instead, the
+// picture's pixels are copied but for the four corners, and each corner is cut by the pre-rendered
+// corner mask: the same pixels as the path clip. The pixels are the picture's own when it falls
+// 1:1 on the device and fills the view (several times cheaper than the path clip); otherwise the
+// picture is first drawn once, as placed, into a layer of the view's pixels (then it costs what
+// scaling the picture costs, about as much as before).
 void VideoView::drawRounded(QPainter& painter, const QImage& picture, const QRectF& target, qreal ratio) {
-    const int side = int(std::ceil(_radius * ratio));  // device pixels
-    const qreal corner = side / ratio;
-    const qreal w = width();
-    const qreal h = height();
-    for (const QRectF band : {QRectF(corner, 0, w - 2 * corner, h), QRectF(0, corner, corner, h - 2 * corner),
-                              QRectF(w - corner, corner, corner, h - 2 * corner)}) {
-        painter.setClipRect(band);
-        drawPicture(painter, picture, target);
+    const bool asItIs = ratio == 1 && !_mirrored && target == QRectF(rect()) && picture.size() == size();
+    if (!asItIs) {
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (_layer.size() != pixels || _layer.devicePixelRatio() != ratio) {
+            _layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            _layer.setDevicePixelRatio(ratio);
+        }
+        // A picture that covers the view leaves nothing of the last one to clear.
+        if (!target.contains(QRectF(rect()))) _layer.fill(Qt::transparent);
+        QPainter layer(&_layer);
+        layer.setRenderHints(painter.renderHints());
+        drawPicture(layer, picture, target);
     }
-    painter.setClipping(false);
+    const QImage& pixels = asItIs ? picture : _layer;
+    const int side = int(std::ceil(_radius * ratio));  // device pixels
+    const int w = pixels.width();
+    const int h = pixels.height();
+    auto logical = [ratio](const QRect& device) {
+        return QRectF(device.x() / ratio, device.y() / ratio, device.width() / ratio,
+                      device.height() / ratio);
+    };
+    for (const QRect band : {QRect(side, 0, w - 2 * side, h), QRect(0, side, side, h - 2 * side),
+                             QRect(w - side, side, side, h - 2 * side)})
+        painter.drawImage(logical(band), pixels, band);
     const QImage& mask = cornerMask(side, ratio);
-    QImage piece(side, side, QImage::Format_ARGB32_Premultiplied);
-    piece.setDevicePixelRatio(ratio);
     for (int i = 0; i < 4; ++i) {
         const bool right = i % 2 == 1;
         const bool bottom = i >= 2;
-        const QPointF origin(right ? w - corner : 0, bottom ? h - corner : 0);
-        piece.fill(Qt::transparent);
+        const QRect box(right ? w - side : 0, bottom ? h - side : 0, side, side);
+        QImage piece = pixels.copy(box).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QPainter cut(&piece);
-        cut.setRenderHints(painter.renderHints());
-        cut.translate(-origin);
-        drawPicture(cut, picture, target);
-        cut.resetTransform();
         cut.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         cut.drawImage(QPointF(0, 0), mask, QRectF(right ? side : 0, bottom ? side : 0, side, side));
         cut.end();
-        painter.drawImage(origin, piece);
+        piece.setDevicePixelRatio(ratio);
+        painter.drawImage(logical(box).topLeft(), piece);
     }
 }
 

@@ -47,6 +47,7 @@ private:
     QColor _border;
     QMetaObject::Connection _frames;
     QImage _cornerMask;  // the rounded corners' coverage, made once per radius and pixel ratio
+    QImage _layer;       // a picture drawn as placed, to cut its corners from
 };
 
 }  // namespace tlv::call
