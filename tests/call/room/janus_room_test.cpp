@@ -847,7 +847,10 @@ TEST_P(WeakNetwork, TheClassComesBackOrIsToldWhyNot) {
     } else {
         EXPECT_TRUE(flowBothWays(*teacher, *student, 60s)) << "after";
         EXPECT_TRUE(teacher->localParticipant()->isCameraEnabled());
-        EXPECT_NE(teacher->localParticipant()->connectionQuality(), ConnectionQuality::lost);
+        // The teacher's quality is measured again within a few looks at the statistics.
+        EXPECT_TRUE(test::waitFor(
+            [&] { return teacher->localParticipant()->connectionQuality() != ConnectionQuality::lost; },
+            10s));
         ASSERT_EQ(teacher->remoteParticipants().size(), 1u);
     }
 
