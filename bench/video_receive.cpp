@@ -544,12 +544,15 @@ int main(int argc, char** argv) {
                .arg(median(appFirst), 0, 'f', 0)
                .arg(median(bareFirst), 0, 'f', 0)
                .arg(median(appFirst) / median(bareFirst), 0, 'f', 2);
-    out << QStringLiteral(
-               "CPU receiving 640x480 at 30 fps and drawing it in the stage: app %1 %, bare pipeline "
-               "%2 %: %3x (goal 1.2x or less)\n")
-               .arg(median(appCpu), 0, 'f', 1)
-               .arg(median(bareCpu), 0, 'f', 1)
-               .arg(median(appCpu) / median(bareCpu), 0, 'f', 2);
+    for (const auto& [where, cpu] :
+         {std::pair{"a plain view", appCpu}, {"the stage's rounded picture", stageCpu}})
+        out << QStringLiteral(
+                   "CPU receiving 640x480 at 30 fps and drawing it in %1: app %2 %, bare pipeline %3 %: "
+                   "%4x (goal 1.2x or less)\n")
+                   .arg(QLatin1String(where))
+                   .arg(median(cpu), 0, 'f', 1)
+                   .arg(median(bareCpu), 0, 'f', 1)
+                   .arg(median(cpu) / median(bareCpu), 0, 'f', 2);
     out.flush();
 
     std::vector<double> bareLossFps, appLossFps;
@@ -583,7 +586,7 @@ int main(int argc, char** argv) {
     for (const auto& [size, drawing] : drawings())
         out << QStringLiteral(
                    "drawing one 640x480 picture in the stage's rounded view at %1x%2: corner pieces "
-                   "%3 us, a path clip %4 us: %5x\n")
+                   "%3 us of CPU, a path clip %4 us: %5x\n")
                    .arg(size.width())
                    .arg(size.height())
                    .arg(drawing.pieces, 0, 'f', 0)
