@@ -384,7 +384,7 @@ double microsecondsPerDrawing(QWidget& view) {
 }
 
 struct Drawing {
-    double pieces = 0;    // µs, the stage's rounded view
+    double pieces = 0;    // µs, the stage's rounded view (corner pieces when the picture is 1:1)
     double pathClip = 0;  // µs, the same under a path clip
 };
 
@@ -585,7 +585,7 @@ int main(int argc, char** argv) {
 
     for (const auto& [size, drawing] : drawings())
         out << QStringLiteral(
-                   "drawing one 640x480 picture in the stage's rounded view at %1x%2: corner pieces "
+                   "drawing one 640x480 picture in the stage's rounded view at %1x%2: the view "
                    "%3 us of CPU, a path clip %4 us: %5x\n")
                    .arg(size.width())
                    .arg(size.height())

@@ -361,11 +361,12 @@ Difference differenceOf(const QImage& a, const QImage& b) {
     return out;
 }
 
-// The stage's rounded views are drawn without a path clip (a fraction of its cost on every picture),
-// and look as the path clip drew them: corners and their antialiasing, letterbox edges, mirroring,
-// border, pixel ratios. A flat picture shows the shapes to the level; a detailed one, whose every
-// pixel differs from its neighbours, shows that the picture is where it was (a pixel off would move
-// the mean by tens of levels; resampling it by another of the painter's ways moves it by a fraction).
+// A rounded view whose picture falls 1:1 on the screen is drawn without a path clip (a fraction of
+// its cost on every picture); every rounded view looks as the path clip drew it: corners and their
+// antialiasing, letterbox edges, mirroring, border, pixel ratios. A flat picture shows the shapes to
+// the level; a detailed one, whose every pixel differs from its neighbours, shows that the picture
+// is where it was (a pixel off would move the mean by tens of levels; resampling it by another of
+// the painter's ways moves it by a fraction).
 TEST(VideoViewLook, RoundedViewsLookAsAPathClipDrewThem) {
     const QColor behind(11, 22, 52);  // the stage's navy
     const struct {
@@ -396,6 +397,14 @@ TEST(VideoViewLook, RoundedViewsLookAsAPathClipDrewThem) {
          10,
          QColor(255, 255, 255, 60),
          true,
+         1},
+        {"a small view at the picture's own size, bordered",
+         {150, 100},
+         {150, 100},
+         VideoView::Fit::cover,
+         10,
+         QColor(255, 255, 255, 60),
+         false,
          1},
         {"on a screen of twice the pixels",
          {480, 360},

@@ -54,66 +54,43 @@ void VideoView::drawPicture(QPainter& painter, const QImage& picture, const QRec
     painter.restore();
 }
 
-// Four squares of `side` device pixels: the coverage of a rounded rectangle's corners, in the order
-// top left, top right, bottom left, bottom right of one image twice their side.
-const QImage& VideoView::cornerMask(int side, qreal ratio) {
-    if (_cornerMask.width() != 2 * side || _cornerMask.devicePixelRatio() != ratio) {
+// Four squares of `side` pixels: the coverage of a rounded rectangle's corners, in the order top
+// left, top right, bottom left, bottom right of one image twice their side.
+const QImage& VideoView::cornerMask(int side) {
+    if (_cornerMask.width() != 2 * side) {
         _cornerMask = QImage(2 * side, 2 * side, QImage::Format_ARGB32_Premultiplied);
-        _cornerMask.setDevicePixelRatio(ratio);
         _cornerMask.fill(Qt::transparent);
         QPainter mask(&_cornerMask);
         mask.setRenderHint(QPainter::Antialiasing);
         mask.setPen(Qt::NoPen);
         mask.setBrush(Qt::black);
-        const qreal logical = side / ratio;
-        mask.drawRoundedRect(QRectF(0, 0, 2 * logical, 2 * logical), _radius, _radius);
+        mask.drawRoundedRect(QRectF(0, 0, 2 * side, 2 * side), _radius, _radius);
     }
     return _cornerMask;
 }
 
-// A path clip over the whole picture sends every pixel down the slow, clipped way. Instead, the
-// picture's pixels are copied but for the four corners, and each corner is cut by the pre-rendered
-// corner mask: the same pixels as the path clip. The pixels are the picture's own when it falls
-// 1:1 on the device and fills the view (several times cheaper than the path clip); otherwise the
-// picture is first drawn once, as placed, into a layer of the view's pixels (then it costs what
-// scaling the picture costs, about as much as before).
-void VideoView::drawRounded(QPainter& painter, const QImage& picture, const QRectF& target, qreal ratio) {
-    const bool asItIs = ratio == 1 && !_mirrored && target == QRectF(rect()) && picture.size() == size();
-    if (!asItIs) {
-        const QSize pixels = (QSizeF(size()) * ratio).toSize();
-        if (_layer.size() != pixels || _layer.devicePixelRatio() != ratio) {
-            _layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-            _layer.setDevicePixelRatio(ratio);
-        }
-        // A picture that covers the view leaves nothing of the last one to clear.
-        if (!target.contains(QRectF(rect()))) _layer.fill(Qt::transparent);
-        QPainter layer(&_layer);
-        layer.setRenderHints(painter.renderHints());
-        drawPicture(layer, picture, target);
-    }
-    const QImage& pixels = asItIs ? picture : _layer;
-    const int side = int(std::ceil(_radius * ratio));  // device pixels
-    const int w = pixels.width();
-    const int h = pixels.height();
-    auto logical = [ratio](const QRect& device) {
-        return QRectF(device.x() / ratio, device.y() / ratio, device.width() / ratio,
-                      device.height() / ratio);
-    };
+// A picture that falls 1:1 on the screen's pixels and fills the view: its pixels are copied but for
+// the four corners, and each corner is cut by the pre-rendered corner mask. The same pixels as a
+// path clip at a third to a quarter of its cost (a path clip sends every pixel down the slow,
+// clipped way).
+void VideoView::drawRounded(QPainter& painter, const QImage& picture) {
+    const int side = int(std::ceil(_radius));
+    const int w = picture.width();
+    const int h = picture.height();
     for (const QRect band : {QRect(side, 0, w - 2 * side, h), QRect(0, side, side, h - 2 * side),
                              QRect(w - side, side, side, h - 2 * side)})
-        painter.drawImage(logical(band), pixels, band);
-    const QImage& mask = cornerMask(side, ratio);
+        painter.drawImage(band, picture, band);
+    const QImage& mask = cornerMask(side);
     for (int i = 0; i < 4; ++i) {
         const bool right = i % 2 == 1;
         const bool bottom = i >= 2;
         const QRect box(right ? w - side : 0, bottom ? h - side : 0, side, side);
-        QImage piece = pixels.copy(box).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage piece = picture.copy(box).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QPainter cut(&piece);
         cut.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         cut.drawImage(QPointF(0, 0), mask, QRectF(right ? side : 0, bottom ? side : 0, side, side));
         cut.end();
-        piece.setDevicePixelRatio(ratio);
-        painter.drawImage(logical(box).topLeft(), piece);
+        painter.drawImage(box.topLeft(), piece);
     }
 }
 
@@ -126,15 +103,15 @@ void VideoView::paintEvent(QPaintEvent*) {
         if (_radius <= 0) {
             painter.setClipRect(area);
             drawPicture(painter, picture, target);
-        } else if (const QTransform device = painter.deviceTransform();
-                   device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() == device.m11() &&
-                   2 * std::ceil(_radius * device.m11()) <
-                       std::min(area.width(), area.height()) * device.m11()) {
-            // Device pixels are the screen's: the corner pieces are made at its pixel ratio.
+        } else if (painter.deviceTransform().type() <= QTransform::TxTranslate && !_mirrored &&
+                   target == area && picture.size() == size() &&
+                   2 * std::ceil(_radius) < std::min(width(), height())) {
             painter.setRenderHint(QPainter::Antialiasing);
-            drawRounded(painter, picture, target, device.m11());
+            drawRounded(painter, picture);
         } else {
-            // Too small for whole corners, or turned: the rounded rectangle's own path.
+            // Scaled, mirrored or on a screen of another pixel ratio: drawn under the rounded
+            // rectangle's path. Scaling costs most then, and a path clip the least on top of it: the
+            // picture drawn once into a layer and its corners cut from there measured a fifth more.
             painter.setRenderHint(QPainter::Antialiasing);
             QPainterPath clip;
             clip.addRoundedRect(area, _radius, _radius);

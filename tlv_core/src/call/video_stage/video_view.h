@@ -37,8 +37,8 @@ protected:
 
 private:
     void drawPicture(QPainter& painter, const QImage& picture, const QRectF& target) const;
-    void drawRounded(QPainter& painter, const QImage& picture, const QRectF& target, qreal ratio);
-    const QImage& cornerMask(int side, qreal ratio);
+    void drawRounded(QPainter& painter, const QImage& picture);
+    const QImage& cornerMask(int side);
 
     Fit _fit;
     QPointer<VideoTrack> _track;
@@ -46,8 +46,7 @@ private:
     qreal _radius = 0;
     QColor _border;
     QMetaObject::Connection _frames;
-    QImage _cornerMask;  // the rounded corners' coverage, made once per radius and pixel ratio
-    QImage _layer;       // a picture drawn as placed, to cut its corners from
+    QImage _cornerMask;  // the rounded corners' coverage, made once per radius
 };
 
 }  // namespace tlv::call
