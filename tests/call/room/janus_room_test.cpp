@@ -17,11 +17,12 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -66,14 +67,6 @@ bool receivesFrames(const Room& room, TrackSource source, unsigned long long cou
             return track->framesReceived() >= start + count;
         },
         30s);
-}
-
-// Sources that end after about five seconds: a participant whose upload stalls.
-MediaDevices stallingDevices(const QString& pattern) {
-    MediaDevices devices = test::testDevices(pattern);
-    devices.microphone = QStringLiteral("audiotestsrc is-live=true num-buffers=200 wave=sine volume=0.2");
-    devices.camera = QStringLiteral("videotestsrc is-live=true num-buffers=150 pattern=%1").arg(pattern);
-    return devices;
 }
 
 // The colour in the middle of the newest picture of `track`.
@@ -405,64 +398,6 @@ TEST_F(RoomClient, RefusedOrUnreachableRoomsFail) {
     }
 }
 
-TEST_F(RoomClient, RejoinsAfterANetworkCut) {
-    auto teacher = joined(QStringLiteral("ball"));
-    auto student = joined(QStringLiteral("snow"));
-    ASSERT_TRUE(receivesFrames(*teacher, TrackSource::camera));
-    QSignalSpy disconnected(teacher.get(), &Room::disconnected);
-    QSignalSpy reconnected(teacher.get(), &Room::reconnected);
-
-    // Every packet on this namespace's network is dropped for five seconds.
-    ASSERT_EQ(QProcess::execute(
-                  QStringLiteral("nft"),
-                  {QStringLiteral("-f"), QStringLiteral(TLV_TEST_SOURCE_DIR "/support/network_cut.nft")}),
-              0);
-    test::waitFor([] { return false; }, 5s);
-    ASSERT_EQ(QProcess::execute(QStringLiteral("nft"), {QStringLiteral("delete"), QStringLiteral("table"),
-                                                        QStringLiteral("inet"), QStringLiteral("tlv_cut")}),
-              0);
-
-    EXPECT_TRUE(test::waitFor([&] { return disconnected.count() >= 1; }, 20s));
-    // Meanwhile the teacher still sends what they chose, as soon as the room is back.
-    ASSERT_NE(teacher->localParticipant(), nullptr);
-    EXPECT_TRUE(teacher->localParticipant()->isMicrophoneEnabled());
-    EXPECT_TRUE(teacher->localParticipant()->isCameraEnabled());
-    EXPECT_TRUE(test::waitFor([&] { return reconnected.count() >= 1; }, 60s));
-    EXPECT_TRUE(receivesFrames(*teacher, TrackSource::camera));
-    EXPECT_TRUE(teacher->localParticipant()->isCameraEnabled());
-    EXPECT_TRUE(receivesFrames(*student, TrackSource::camera));
-}
-
-// With the direct UDP path to the room service closed, media flows both ways through the TURN relay
-// the video record names. Reached over TCP: from the namespace's loopback address the ICE agent
-// makes no allocation over UDP (coturn sees no request), so that leg is not tested here.
-TEST_F(RoomClient, MediaFlowsThroughTheRelayWhenTheDirectPathIsClosed) {
-    test::TurnRelay relay;
-    ASSERT_TRUE(relay.start());
-    ASSERT_EQ(QProcess::execute(
-                  QStringLiteral("nft"),
-                  {QStringLiteral("-f"), QStringLiteral(TLV_TEST_SOURCE_DIR "/support/turn_only.nft")}),
-              0);
-    const auto reopen = qScopeGuard([] {
-        QProcess::execute(QStringLiteral("nft"), {QStringLiteral("delete"), QStringLiteral("table"),
-                                                  QStringLiteral("inet"), QStringLiteral("tlv_turn_only")});
-    });
-    const Json record =
-        Json::array({{{"urls", "turn:127.0.0.1:" + std::to_string(test::TurnRelay::kPort) + "?transport=tcp"},
-                      {"username", toStdString(relay.username())},
-                      {"credential", toStdString(relay.password())}}});
-    auto relayed = [&](const QString& pattern) {
-        auto room = std::make_unique<JanusRoom>(test::testDevices(pattern));
-        room->setIceServers(room_rules::iceServersOf(record));
-        return joinedWith(std::move(room));
-    };
-    auto teacher = relayed(QStringLiteral("ball"));
-    auto student = relayed(QStringLiteral("snow"));
-    EXPECT_TRUE(receivesFrames(*teacher, TrackSource::camera));
-    EXPECT_TRUE(receivesFrames(*student, TrackSource::camera));
-    EXPECT_GE(relay.allocations(), 2);
-}
-
 // What a teacher and a student see over a while: the rate the teacher's camera is sent at (what
 // left the connection, whatever the link then dropped) and the pictures each receives.
 struct Window {
@@ -587,57 +522,6 @@ TEST_F(RoomClient, WhatIsSentFollowsAPoorLinkAndComesBack) {
     EXPECT_GE(after.teacherFps, 20);
     EXPECT_GE(after.studentFps, 20);
     EXPECT_EQ(teacher->rejoins(), 0);
-}
-
-// The teacher's own link is what counts: a student whose upload stalls is received afresh, and the
-// teacher stays in the room with everything they send.
-TEST_F(RoomClient, AStudentWhoStopsSendingIsReceivedAfresh) {
-    auto teacher = joined(QStringLiteral("ball"));
-    QSignalSpy disconnected(teacher.get(), &Room::disconnected);
-    auto student = joinedWith(std::make_unique<JanusRoom>(stallingDevices(QStringLiteral("snow"))));
-    ASSERT_TRUE(test::waitFor([&] { return videoOf(*teacher, TrackSource::camera); }, 20s));
-    FrameTrack* first = videoOf(*teacher, TrackSource::camera);
-
-    // Once the student's sources end, their feeds are received on new connections (with no pictures
-    // yet); the student is still there.
-    EXPECT_TRUE(test::waitFor([&] { return videoOf(*teacher, TrackSource::camera) != first; }, 30s));
-    ASSERT_EQ(teacher->remoteParticipants().size(), 1u);
-    EXPECT_EQ(disconnected.count(), 0);
-    EXPECT_EQ(teacher->rejoins(), 0);
-    EXPECT_NE(teacher->localParticipant()->connectionQuality(), ConnectionQuality::lost);
-    EXPECT_TRUE(receivesFrames(*student, TrackSource::camera));
-}
-
-// A room that is gone, or a token that has expired, is not tried again and again: the room says so
-// once and stops.
-TEST_F(RoomClient, RefusalsAreFinal) {
-    const struct {
-        const char* what;
-        qint64 tokenLife;  // seconds
-        bool destroyRoom;
-    } cases[] = {{"the room is gone", 3600, true}, {"the token expired", 5, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const qint64 expiry = QDateTime::currentSecsSinceEpoch() + c.tokenLife;
-        auto teacher = joinedWith(std::make_unique<JanusRoom>(test::testDevices(QStringLiteral("ball"))),
-                                  true, test::signedJanusToken(server.secret, expiry));
-        QSignalSpy refused(teacher.get(), &Room::refused);
-        QSignalSpy reconnected(teacher.get(), &Room::reconnected);
-        if (c.destroyRoom) {
-            ASSERT_TRUE(server.destroyRoom(roomId));
-        } else {
-            // Past the token's life the academy puts the teacher's camera out: the room joins again.
-            ASSERT_TRUE(test::waitFor([&] { return QDateTime::currentSecsSinceEpoch() > expiry; }, 10s));
-            const QString camera = room_rules::displayOf(
-                {teacher->localParticipant()->identity(), room_rules::FeedKind::camera});
-            ASSERT_TRUE(server.kick(roomId, camera));
-        }
-        EXPECT_TRUE(test::waitFor([&] { return refused.count() == 1; }, 40s));
-        EXPECT_FALSE(teacher->isJoined());
-        EXPECT_FALSE(teacher->isRejoining());
-        EXPECT_EQ(reconnected.count(), 0);
-        ASSERT_TRUE(server.createRoom(++roomId));
-    }
 }
 
 // An answer to a camera already turned off again is not taken for the new camera's.
@@ -789,19 +673,79 @@ TEST_F(RoomClient, LeavingDoesNotHoldUpTheWindow) {
     EXPECT_LT(held.elapsed(), 200);
 }
 
-// The room service restarts and the academy makes the room again: the teacher is back in it with
-// what they send, and the student's picture arrives again.
-TEST_F(RoomClient, RejoinsTheRoomMadeAgainAfterTheServiceRestarts) {
-    auto teacher = joined(QStringLiteral("ball"));
-    auto student = joined(QStringLiteral("snow"));
-    ASSERT_TRUE(receivesFrames(*teacher, TrackSource::camera));
-    QSignalSpy disconnected(teacher.get(), &Room::disconnected);
-    QSignalSpy reconnected(teacher.get(), &Room::reconnected);
-    QSignalSpy refused(teacher.get(), &Room::refused);
+// ── The weak-network table ──────────────────────────────────────────────────────────────────────
+// One row per way the network or the room service lets the class down. Each side sends a solid
+// colour and a tone, so that pictures and sound coming back are told from stale or broken ones.
 
-    // Stops the running Janus, waits until its port is free, and starts a fresh one with the same
-    // secret and admin key (and no rooms).
-    QTemporaryDir folder;
+const QColor kTeachersColour(255, 0, 0);  // videotestsrc pattern=red
+const QColor kStudentsColour(0, 0, 255);  // pattern=blue
+// The student sends from an address of its own, so that its upload alone can be stalled.
+const QString kStudentsAddress = QStringLiteral("127.0.0.3");
+
+bool isNear(const QColor& seen, const QColor& wanted) {
+    return seen.isValid() && std::abs(seen.red() - wanted.red()) < 60 &&
+           std::abs(seen.green() - wanted.green()) < 60 && std::abs(seen.blue() - wanted.blue()) < 60;
+}
+
+// Waits until `room` has drawn fresh pictures of the other side's camera in `colour`.
+bool showsFresh(const Room& room, const QColor& colour, std::chrono::milliseconds limit) {
+    unsigned long long start = 0;
+    FrameTrack* seen = nullptr;
+    return test::waitFor(
+        [&] {
+            FrameTrack* track = videoOf(room, TrackSource::camera);
+            if (!track) return false;
+            if (track != seen) {
+                seen = track;
+                start = track->framesReceived();
+            }
+            return track->framesReceived() >= start + 15 && isNear(middleOf(track), colour);
+        },
+        limit);
+}
+
+// Pictures and sound both ways: each side shows the other's colour in fresh pictures and hears the
+// other's tone.
+::testing::AssertionResult flowBothWays(const JanusRoom& teacher, const JanusRoom& student,
+                                        std::chrono::milliseconds limit) {
+    if (!showsFresh(teacher, kStudentsColour, limit))
+        return ::testing::AssertionFailure()
+               << "the teacher shows no fresh pictures of the student (middle "
+               << middleOf(videoOf(teacher, TrackSource::camera)).name().toStdString() << ")";
+    if (!showsFresh(student, kTeachersColour, limit))
+        return ::testing::AssertionFailure()
+               << "the student shows no fresh pictures of the teacher (middle "
+               << middleOf(videoOf(student, TrackSource::camera)).name().toStdString() << ")";
+    if (!test::waitFor([&] { return heardBy(teacher) > kHeard && heardBy(student) > kHeard; }, limit))
+        return ::testing::AssertionFailure() << "sound: the teacher hears " << heardBy(teacher)
+                                             << " dB, the student " << heardBy(student) << " dB";
+    return ::testing::AssertionSuccess();
+}
+
+// An nftables table of this namespace, loaded from `file` and deleted when lifted or gone out of
+// scope.
+class NetworkRule {
+public:
+    NetworkRule(const QString& file, QString table) : _table(std::move(table)) {
+        _on = QProcess::execute(QStringLiteral("nft"), {QStringLiteral("-f"), file}) == 0;
+    }
+    ~NetworkRule() { lift(); }
+    bool isOn() const { return _on; }
+    bool lift() {
+        if (!_on) return false;
+        _on = false;
+        return QProcess::execute(QStringLiteral("nft"), {QStringLiteral("delete"), QStringLiteral("table"),
+                                                         QStringLiteral("inet"), _table}) == 0;
+    }
+
+private:
+    QString _table;
+    bool _on = false;
+};
+
+// Stops the running room service, waits until its port is free and starts a fresh one with the same
+// secret and admin key, and no rooms. Its process id, 0 when it did not start.
+qint64 restartRoomService(const test::JanusServer& server, const QString& folder) {
     QProcess restart;
     restart.start(QStringLiteral("bash"),
                   {QStringLiteral("-c"),
@@ -809,21 +753,220 @@ TEST_F(RoomClient, RejoinsTheRoomMadeAgainAfterTheServiceRestarts) {
                                   "sleep 0.1; done; exec \"$2\" \"$3\" \"$4\" \"$5\""),
                    QStringLiteral("restart"), qEnvironmentVariable("TLV_JANUS_PID"),
                    QStringLiteral(TLV_TEST_SOURCE_DIR "/../tools/janus/run-janus"),
-                   QString::fromLatin1(server.secret), folder.path(), QString::fromLatin1(server.adminKey)});
-    ASSERT_TRUE(restart.waitForFinished(30000));
-    const qint64 janus = restart.readAllStandardOutput().trimmed().toLongLong();
-    ASSERT_GT(janus, 0);
-    const auto stop = qScopeGuard([janus] { ::kill(pid_t(janus), SIGTERM); });
-
-    EXPECT_TRUE(test::waitFor([&] { return disconnected.count() >= 1; }, 20s));
-    // The academy takes a moment to make the room again.
-    test::waitFor([] { return false; }, 2s);
-    ASSERT_TRUE(server.createRoom(roomId));
-    EXPECT_TRUE(test::waitFor([&] { return reconnected.count() >= 1; }, 40s));
-    EXPECT_EQ(refused.count(), 0);
-    EXPECT_TRUE(receivesFrames(*teacher, TrackSource::camera));
-    EXPECT_TRUE(receivesFrames(*student, TrackSource::camera));
+                   QString::fromLatin1(server.secret), folder, QString::fromLatin1(server.adminKey)});
+    if (!restart.waitForFinished(30000)) return 0;
+    return restart.readAllStandardOutput().trimmed().toLongLong();
 }
+
+enum class Fault {
+    cutBothWays,       // every packet dropped for 5 s, then the network returns
+    studentStalls,     // only the student's upload dropped for 6 s
+    serviceRestarts,   // the room service restarts; the academy makes the room again
+    tokenRefused,      // the token expires and the room service puts the teacher out
+    roomClosed,        // the academy closes the room under the class
+    turnOnly,          // the direct path to the room service closed from the start: the relay
+    lossAndRateLimit,  // the teacher's link loses 5 % both ways, its upload held to 300 kbit/s, for 8 s
+};
+
+struct Count {
+    int least;
+    int most;
+};
+
+struct WeakNetworkCase {
+    const char* name;
+    Fault fault;
+    Count disconnected;  // Room::disconnected, the notice that the call stopped
+    Count rejoins;       // rejoined and reconnected
+    bool refused;        // Room::refused, "couldn't connect", final
+};
+
+void PrintTo(const WeakNetworkCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const WeakNetworkCase kWeakNetworks[] = {
+    {"CutBothWays", Fault::cutBothWays, {1, 2}, {1, 2}, false},
+    {"StudentStallsOnly", Fault::studentStalls, {0, 0}, {0, 0}, false},
+    {"ServiceRestartsAndTheRoomIsMadeAgain", Fault::serviceRestarts, {1, 2}, {1, 2}, false},
+    {"TokenRefused", Fault::tokenRefused, {0, 1}, {0, 0}, true},
+    {"RoomClosed", Fault::roomClosed, {0, 1}, {0, 0}, true},
+    {"TurnOnly", Fault::turnOnly, {0, 0}, {0, 0}, false},
+    // The student's picture keeps moving meanwhile: no notice, no rejoin.
+    {"LossAndRateLimit", Fault::lossAndRateLimit, {0, 0}, {0, 0}, false},
+};
+
+// After the class is back (or refused), this long with nothing more happening: no loop of leaving
+// and joining again.
+constexpr auto kSettle = 3s;
+
+class WeakNetwork : public RoomClient, public ::testing::WithParamInterface<WeakNetworkCase> {
+protected:
+    void SetUp() override {
+        RoomClient::SetUp();
+        // Beside the teacher's 127.0.0.2 on the namespace's interface (tools/janus/run-janus).
+        QProcess::execute(QStringLiteral("ip"), {QStringLiteral("addr"), QStringLiteral("add"),
+                                                 kStudentsAddress + QStringLiteral("/32"),
+                                                 QStringLiteral("dev"), QStringLiteral("janus0")});
+    }
+    void TearDown() override {
+        if (restartedService > 0) ::kill(pid_t(restartedService), SIGTERM);
+    }
+
+    qint64 restartedService = 0;
+    QTemporaryDir serviceFolder;
+};
+
+TEST_P(WeakNetwork, TheClassComesBackOrIsToldWhyNot) {
+    const WeakNetworkCase& c = GetParam();
+    test::TurnRelay relay;
+    std::optional<NetworkRule> turnOnly;
+    IceServers iceServers;
+    if (c.fault == Fault::turnOnly) {
+        ASSERT_TRUE(relay.start());
+        turnOnly.emplace(QStringLiteral(TLV_TEST_SOURCE_DIR "/support/turn_only.nft"),
+                         QStringLiteral("tlv_turn_only"));
+        ASSERT_TRUE(turnOnly->isOn());
+        // Over TCP: from the namespace's loopback addresses the ICE agent makes no allocation over
+        // UDP (coturn sees no request), so that leg is not tested here.
+        iceServers = room_rules::iceServersOf(Json::array(
+            {{{"urls", "turn:127.0.0.1:" + std::to_string(test::TurnRelay::kPort) + "?transport=tcp"},
+              {"username", toStdString(relay.username())},
+              {"credential", toStdString(relay.password())}}}));
+    }
+    test::ShapedLink link;
+    auto make = [&](const QString& pattern, const QString& address) {
+        MediaDevices devices = test::testDevices(pattern);
+        devices.iceAddress = address;
+        // The teacher's media on the ports the link shaping holds back.
+        if (c.fault == Fault::lossAndRateLimit && address != kStudentsAddress)
+            devices = test::ShapedLink::use(std::move(devices));
+        auto room = std::make_unique<JanusRoom>(devices);
+        room->setIceServers(iceServers);
+        return room;
+    };
+    // A token that runs out soon after the class has started, for the row where it does.
+    const qint64 expiry = QDateTime::currentSecsSinceEpoch() + 8;
+    auto teacher = joinedWith(make(QStringLiteral("red"), QStringLiteral("127.0.0.2")), true,
+                              c.fault == Fault::tokenRefused
+                                  ? std::optional(test::signedJanusToken(server.secret, expiry))
+                                  : std::nullopt);
+    auto student = joinedWith(make(QStringLiteral("blue"), kStudentsAddress));
+    ASSERT_TRUE(flowBothWays(*teacher, *student, 30s)) << "before";
+    const QPointer<FrameTrack> before = videoOf(*teacher, TrackSource::camera);
+    QSignalSpy disconnected(teacher.get(), &Room::disconnected);
+    QSignalSpy reconnected(teacher.get(), &Room::reconnected);
+    QSignalSpy refused(teacher.get(), &Room::refused);
+
+    switch (c.fault) {
+        case Fault::cutBothWays: {
+            NetworkRule cut(QStringLiteral(TLV_TEST_SOURCE_DIR "/support/network_cut.nft"),
+                            QStringLiteral("tlv_cut"));
+            ASSERT_TRUE(cut.isOn());
+            test::waitFor([] { return false; }, 5s);
+            ASSERT_TRUE(cut.lift());
+            break;
+        }
+        case Fault::studentStalls: {
+            NetworkRule stall(QStringLiteral(TLV_TEST_SOURCE_DIR "/support/student_stall.nft"),
+                              QStringLiteral("tlv_stall"));
+            ASSERT_TRUE(stall.isOn());
+            test::waitFor([] { return false; }, 6s);
+            ASSERT_TRUE(stall.lift());
+            break;
+        }
+        case Fault::serviceRestarts:
+            restartedService = restartRoomService(server, serviceFolder.path());
+            ASSERT_GT(restartedService, 0);
+            ASSERT_TRUE(test::waitFor([&] { return disconnected.count() >= 1; }, 20s));
+            // The academy takes a moment to make the room again.
+            test::waitFor([] { return false; }, 2s);
+            ASSERT_TRUE(server.createRoom(roomId));
+            break;
+        case Fault::tokenRefused: {
+            // Past the token's life the academy puts the teacher's camera out: the room joins again.
+            ASSERT_TRUE(test::waitFor([&] { return QDateTime::currentSecsSinceEpoch() > expiry; }, 15s));
+            const QString camera = room_rules::displayOf(
+                {teacher->localParticipant()->identity(), room_rules::FeedKind::camera});
+            ASSERT_TRUE(server.kick(roomId, camera));
+            break;
+        }
+        case Fault::roomClosed:
+            ASSERT_TRUE(server.destroyRoom(roomId));
+            break;
+        case Fault::turnOnly:
+            break;
+        case Fault::lossAndRateLimit: {
+            ASSERT_TRUE(link.shape({0.05, 0.05, 300'000, 0}));
+            QElapsedTimer shaped;
+            shaped.start();
+            // The student's picture keeps arriving fresh, in its colour, while the link is poor.
+            EXPECT_TRUE(showsFresh(*teacher, kStudentsColour, 8s));
+            test::waitFor([] { return false; },
+                          std::chrono::milliseconds(std::max<qint64>(0, 8000 - shaped.elapsed())));
+            ASSERT_TRUE(link.clear());
+            break;
+        }
+    }
+
+    if (c.disconnected.least > 0) {
+        EXPECT_TRUE(test::waitFor([&] { return disconnected.count() >= c.disconnected.least; }, 20s));
+        // Meanwhile the teacher still sends what they chose, as soon as the room is back.
+        ASSERT_NE(teacher->localParticipant(), nullptr);
+        EXPECT_TRUE(teacher->localParticipant()->isMicrophoneEnabled());
+        EXPECT_TRUE(teacher->localParticipant()->isCameraEnabled());
+    }
+    if (c.rejoins.least > 0) {
+        EXPECT_TRUE(test::waitFor([&] { return reconnected.count() >= c.rejoins.least; }, 60s));
+    }
+    if (c.refused) {
+        EXPECT_TRUE(test::waitFor([&] { return refused.count() == 1; }, 40s));
+        EXPECT_FALSE(teacher->isJoined());
+        EXPECT_FALSE(teacher->isRejoining());
+    } else {
+        EXPECT_TRUE(flowBothWays(*teacher, *student, 60s)) << "after";
+        EXPECT_TRUE(teacher->localParticipant()->isCameraEnabled());
+        // The teacher's quality is measured again within a few looks at the statistics.
+        EXPECT_TRUE(test::waitFor(
+            [&] { return teacher->localParticipant()->connectionQuality() != ConnectionQuality::lost; },
+            10s));
+        ASSERT_EQ(teacher->remoteParticipants().size(), 1u);
+    }
+
+    // Nothing more happens: no leaving and joining again in a loop, a refusal stays final.
+    const int lost = int(disconnected.count());
+    const int back = teacher->rejoins();
+    test::waitFor([] { return false; }, kSettle);
+    EXPECT_EQ(disconnected.count(), lost);
+    EXPECT_EQ(teacher->rejoins(), back);
+    EXPECT_EQ(refused.count(), c.refused ? 1 : 0);
+    if (c.refused) {
+        EXPECT_FALSE(teacher->isRejoining());
+    }
+
+    EXPECT_GE(disconnected.count(), c.disconnected.least);
+    EXPECT_LE(disconnected.count(), c.disconnected.most);
+    EXPECT_GE(teacher->rejoins(), c.rejoins.least);
+    EXPECT_LE(teacher->rejoins(), c.rejoins.most);
+    EXPECT_EQ(reconnected.count(), teacher->rejoins());
+
+    switch (c.fault) {
+        case Fault::studentStalls:
+            // The student's silence made the teacher receive their camera afresh, nothing more.
+            EXPECT_TRUE(before.isNull() || videoOf(*teacher, TrackSource::camera) != before.data());
+            break;
+        case Fault::turnOnly:
+            EXPECT_GE(relay.allocations(), 2);
+            break;
+        default:
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, WeakNetwork, ::testing::ValuesIn(kWeakNetworks),
+                         [](const ::testing::TestParamInfo<WeakNetworkCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 // The stage with the real room client: the student's camera large, the teacher's own small.
 TEST_F(RoomClient, VideoStageShowsTheStudentsFrames) {

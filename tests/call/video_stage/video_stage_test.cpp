@@ -15,8 +15,13 @@
 #include "widgets/side_sheet.h"
 #include "widgets/text_block.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAbstractButton>
 #include <QBuffer>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -359,6 +364,155 @@ TEST_F(VideoStageTest, ACameraMovedToTheDefaultIsSaidAndTheClassGoesOn) {
     EXPECT_EQ(stage->notice(),
               QStringLiteral("Your camera stopped. The class now uses the computer's default camera."));
     EXPECT_EQ(controls(), QStringList({"Mute*", "Camera off*", "Share screen", "Swap"}));
+}
+
+// ── Rounded views ──
+
+// A picture whose every pixel differs from its neighbours, so that a picture drawn a pixel off shows.
+QImage detailedPicture(QSize size) {
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 13) % 256, (x * y) % 256));
+    return picture;
+}
+
+// How a rounded view looks drawn with a path clip (what the view did before its corner pieces).
+QImage drawnWithAPathClip(const QImage& picture, QSize size, VideoView::Fit fit, qreal radius,
+                          const QColor& border, bool mirrored, qreal ratio, const QColor& behind) {
+    QImage out(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(ratio);
+    out.fill(behind);
+    QPainter painter(&out);
+    const QRectF area(QPointF(0, 0), QSizeF(size));
+    const QRectF target = VideoView::placed(picture.size(), area, fit);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(area, radius, radius);
+    painter.setClipPath(clip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, target.size() != QSizeF(picture.size()));
+    if (mirrored) {
+        painter.translate(size.width(), 0);
+        painter.scale(-1, 1);
+    }
+    painter.drawImage(target, picture);
+    painter.restore();
+    if (border.isValid()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(border, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    }
+    return out;
+}
+
+// The largest and the mean difference of any colour channel between two pictures of one size.
+struct Difference {
+    int largest = 0;
+    double mean = 0;
+};
+Difference differenceOf(const QImage& a, const QImage& b) {
+    Difference out;
+    long long sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            out.largest = std::max(out.largest, d);
+            sum += d;
+        }
+    out.mean = double(sum) / (double(a.width()) * a.height());
+    return out;
+}
+
+// A rounded view whose picture falls 1:1 on the screen is drawn without a path clip (a fraction of
+// its cost on every picture); every rounded view looks as the path clip drew it: corners and their
+// antialiasing, letterbox edges, mirroring, border, pixel ratios. A flat picture shows the shapes to
+// the level; a detailed one, whose every pixel differs from its neighbours, shows that the picture
+// is where it was (a pixel off would move the mean by tens of levels; resampling it by another of
+// the painter's ways moves it by a fraction).
+TEST(VideoViewLook, RoundedViewsLookAsAPathClipDrewThem) {
+    const QColor behind(11, 22, 52);  // the stage's navy
+    const struct {
+        const char* what;
+        QSize view;
+        QSize picture;
+        VideoView::Fit fit;
+        qreal radius;
+        QColor border;
+        bool mirrored;
+        qreal ratio;
+    } cases[] = {
+        {"the student large, scaled", {480, 360}, {640, 480}, VideoView::Fit::contain, 18, {}, false, 1},
+        {"the student large, at its own size",
+         {640, 480},
+         {640, 480},
+         VideoView::Fit::contain,
+         18,
+         {},
+         false,
+         1},
+        {"a wide screen, letterboxed", {480, 360}, {1280, 720}, VideoView::Fit::contain, 18, {}, false, 1},
+        {"a tall picture, pillarboxed", {480, 360}, {300, 600}, VideoView::Fit::contain, 18, {}, false, 1},
+        {"the teacher small, mirrored, bordered",
+         {150, 100},
+         {640, 480},
+         VideoView::Fit::cover,
+         10,
+         QColor(255, 255, 255, 60),
+         true,
+         1},
+        {"a small view at the picture's own size, bordered",
+         {150, 100},
+         {150, 100},
+         VideoView::Fit::cover,
+         10,
+         QColor(255, 255, 255, 60),
+         false,
+         1},
+        {"on a screen of twice the pixels",
+         {480, 360},
+         {640, 480},
+         VideoView::Fit::contain,
+         18,
+         {},
+         false,
+         2},
+        {"at one and a half, mirrored", {480, 360}, {640, 480}, VideoView::Fit::contain, 18, {}, true, 1.5},
+        {"too small for whole corners", {30, 16}, {640, 480}, VideoView::Fit::cover, 10, {}, false, 1},
+    };
+    for (const auto& c : cases) {
+        QImage flat(c.picture, QImage::Format_RGB32);
+        flat.fill(QColor(200, 120, 40));
+        for (const bool isFlat : {true, false}) {
+            const QImage picture = isFlat ? flat : detailedPicture(c.picture);
+            SCOPED_TRACE(std::string(c.what) + (isFlat ? ", flat" : ", detailed"));
+            test::ScriptedTrack track;
+            track.picture = picture;
+            VideoView view(c.fit);
+            view.resize(c.view);
+            view.setFrame(c.radius, c.border);
+            view.show(&track, c.mirrored);
+            QImage drawn(c.view * c.ratio, QImage::Format_ARGB32_Premultiplied);
+            drawn.setDevicePixelRatio(c.ratio);
+            drawn.fill(behind);
+            view.render(&drawn, QPoint(), QRegion(), {});
+            const QImage before =
+                drawnWithAPathClip(picture, c.view, c.fit, c.radius, c.border, c.mirrored, c.ratio, behind);
+            const Difference difference = differenceOf(drawn, before);
+            if (isFlat) {
+                EXPECT_LE(difference.largest, 1);
+            } else {
+                EXPECT_LT(difference.mean, 0.5);
+            }
+            // The corners are cut: what is behind shows in the very corner.
+            EXPECT_EQ(drawn.pixelColor(0, 0).rgb(), behind.rgb());
+            EXPECT_EQ(drawn.pixelColor(drawn.width() - 1, drawn.height() - 1).rgb(), behind.rgb());
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -35,12 +36,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void drawPicture(QPainter& painter, const QImage& picture, const QRectF& target) const;
+    void drawRounded(QPainter& painter, const QImage& picture);
+    const QImage& cornerMask(int side);
+
     Fit _fit;
     QPointer<VideoTrack> _track;
     bool _mirrored = false;
     qreal _radius = 0;
     QColor _border;
     QMetaObject::Connection _frames;
+    QImage _cornerMask;  // the rounded corners' coverage, made once per radius
 };
 
 }  // namespace tlv::call
