@@ -73,9 +73,11 @@ std::string textIn(const Json& object, const char* key) {
 }  // namespace
 
 DemoAcademy::DemoAcademy() : _server(std::make_unique<httplib::Server>()) {
-    _server->set_logger([this](const httplib::Request& request, const httplib::Response&) {
+    _server->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         std::lock_guard lock(_mutex);
         ++_answered[request.path];
+        if (_requestLog)
+            _requestLog(request.method + " " + request.path + " " + std::to_string(response.status));
     });
     // Answers are compressed after the handlers run, so the odd data goes in as they reply.
     _server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {

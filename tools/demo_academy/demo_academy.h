@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -85,6 +86,11 @@ public:
 
     // How many requests for `path` (without query) have been answered so far.
     int requestsTo(const std::string& path) const;
+    // Told of every answered request ("GET /api/me/ 200"), on the server's threads.
+    void setRequestLog(std::function<void(const std::string&)> log) {
+        std::lock_guard lock(_mutex);
+        _requestLog = std::move(log);
+    }
     // The last code the lookup received, after URL decoding.
     std::string lastLookupCode() const;
 
@@ -123,6 +129,7 @@ private:
     std::set<std::string> _endedTokens;
     std::string _lastLookupCode;
     std::map<std::string, int> _answered;  // path -> requests answered
+    std::function<void(const std::string&)> _requestLog;
     // Each teacher's requests to the office, newest first, by "<host label>/<email>".
     std::map<std::string, std::vector<OfficeRequest>> _officeRequests;
     // Each teacher's chat, by "<host label>/<email>".

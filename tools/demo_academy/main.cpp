@@ -1,5 +1,6 @@
 // demo_academy --port N: serves the demo academy on 127.0.0.1 until interrupted.
-// Port 0 picks a free port; the first line printed names it.
+// Port 0 picks a free port; the first line printed names it. --log-requests prints every answered
+// request ("answered GET /api/me/ 200"), for scripts that wait on what the app asked for.
 #include "demo_academy.h"
 
 #include <chrono>
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     bool oddData = false;
     bool busyDay = false;
     bool quietChat = false;
+    bool logRequests = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -26,9 +28,11 @@ int main(int argc, char** argv) {
             busyDay = true;
         } else if (arg == "--quiet-chat") {
             quietChat = true;
+        } else if (arg == "--log-requests") {
+            logRequests = true;
         } else {
             std::cerr << "usage: demo_academy [--port N] [--broken-downloads] [--odd-data] [--busy-day] "
-                         "[--quiet-chat]\n";
+                         "[--quiet-chat] [--log-requests]\n";
             return 2;
         }
     }
@@ -47,6 +51,8 @@ int main(int argc, char** argv) {
     // The office and the students write by themselves now and then, so new messages come in while
     // the app runs; --quiet-chat: only when written to.
     if (!quietChat) academy.setChatPace({.unprompted = std::chrono::minutes(2)});
+    if (logRequests)
+        academy.setRequestLog([](const std::string& line) { std::cout << "answered " << line << std::endl; });
     // The room service scripts/demo starts next to it, if any: its address and the secret the
     // academy signs room tokens with.
     if (const char* janus = std::getenv("TLV_JANUS_URL"), *secret = std::getenv("TLV_JANUS_SECRET");
