@@ -412,6 +412,43 @@ std::vector<std::pair<QSize, Drawing>> drawings() {
     return out;
 }
 
+// Microseconds of CPU to show a new picture in `view` as a shown window does: `view` repainted,
+// with whatever the window repaints with it (what lies behind the view, what overlaps it).
+double microsecondsPerFrame(QWidget& view) {
+    view.repaint();
+    const double start = cpuSeconds();
+    for (int i = 0; i < kDrawings; ++i) view.repaint();
+    return (cpuSeconds() - start) * 1e6 / kDrawings;
+}
+
+struct FrameCosts {
+    double plain = 0;      // µs, a plain view filling its window
+    double stage = 0;      // µs, the stage's rounded picture with the student's name pill
+    double stageBare = 0;  // µs, the same without the pill
+};
+
+// The student's 640×480 picture shown anew in a plain view and in the stage's picture, with and
+// without its name pill: what each new picture costs the UI thread in painting.
+FrameCosts framesDrawn() {
+    QImage picture(640, 480, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+    StillTrack track(picture);
+    VideoView plain(VideoView::Fit::cover);
+    plain.resize(640, 480);
+    plain.show(&track, false);
+    plain.QWidget::show();
+    StagePicture stage;
+    stage.resize(640, 480);
+    stage.show({&track, nullptr, false}, QString(), QStringLiteral("Yusuf"), std::nullopt);
+    stage.QWidget::show();
+    QCoreApplication::processEvents();
+    const double withPill = microsecondsPerFrame(*stage.large());
+    stage.findChild<QWidget*>(QStringLiteral("studentPillBox"))->hide();
+    return {microsecondsPerFrame(plain), withPill, microsecondsPerFrame(*stage.large())};
+}
+
 // The camera track `room` receives from the other participant, if any.
 FrameTrack* receivedCamera(const JanusRoom& room) {
     for (Participant* remote : room.remoteParticipants())
@@ -508,6 +545,13 @@ int main(int argc, char** argv) {
                           });
         return QApplication::exec();
     }
+    if (arguments.size() == 2 && arguments[1] == QStringLiteral("--frames")) {
+        const FrameCosts costs = framesDrawn();
+        QTextStream(stdout) << "a new 640x480 picture shown: plain view " << costs.plain
+                            << " us of CPU, stage " << costs.stage << " us, stage without its pill "
+                            << costs.stageBare << " us\n";
+        return 0;
+    }
     if (!qEnvironmentVariableIsSet("TLV_JANUS_URL")) {
         QTextStream(stderr) << "run through tests/support/with_janus.sh (bench/video does)\n";
         return 2;
@@ -519,6 +563,16 @@ int main(int argc, char** argv) {
     student.start(QApplication::applicationFilePath(), {QStringLiteral("--student"), QString::number(room)});
     student.waitForStarted();
 
+    // bench/video --one bare|plain|stage: only that case, once (for a profiler to watch).
+    if (arguments.size() == 3 && arguments[1] == QStringLiteral("--one")) {
+        const QString which = arguments[2];
+        const auto figures = which == QStringLiteral("bare")    ? bare(room)
+                             : which == QStringLiteral("plain") ? app(room, Drawn::plainView)
+                                                                : app(room, Drawn::stage);
+        student.kill();
+        student.waitForFinished();
+        return figures ? 0 : 1;
+    }
     QTextStream out(stdout);
     out << "load average at the start: " << loadAverage() << Qt::endl;
     std::vector<double> bareFirst, appFirst, bareCpu, appCpu, stageCpu;
