@@ -5,8 +5,10 @@
 #include "test_devices.h"
 #include "wait.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 
+#include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 
@@ -91,6 +93,50 @@ TEST(AudioEngine, CapturesTheMicrophoneWhileItsConnectionLives) {
     const int after = sent;
     test::waitFor([] { return false; }, 200ms);
     EXPECT_EQ(sent, after);
+}
+
+// A sending connection that is still starting when the microphone is handed to it. On its way to
+// playing, a pipeline gives its elements the clock before their base time; sound stamped in between
+// would lie hours ahead, and a connection (which sends in time with the clock) would hold back
+// everything after it.
+TEST(AudioEngine, SoundHandedToAStartingConnectionIsSentInTime) {
+    auto sound = engine();
+    ASSERT_TRUE(sound);
+    GstElement* connection = gst_parse_launch(
+        (AudioEngine::sendingSource() +
+         QStringLiteral(" ! clocksync sync=true ! appsink name=sent sync=false max-buffers=500"))
+            .toUtf8()
+            .constData(),
+        nullptr);
+    ASSERT_NE(connection, nullptr);
+    const auto stop = qScopeGuard([&] {
+        gst_element_set_state(connection, GST_STATE_NULL);
+        gst_object_unref(connection);
+    });
+    gst_element_set_state(connection, GST_STATE_PAUSED);
+    GstClock* clock = gst_system_clock_obtain();
+    gst_element_set_clock(connection, clock);
+    gst_object_unref(clock);
+
+    GstElement* capture = gst_bin_get_by_name(GST_BIN(connection), "capture");
+    QObject sender;
+    QString error;
+    const bool sending = sound->sendMicrophone(&sender, kTone, capture, &error);
+    gst_object_unref(capture);
+    ASSERT_TRUE(sending) << error.toStdString();
+    ASSERT_TRUE(test::waitFor([&] { return sound->microphoneLevel() > kHeard; }));
+
+    gst_element_set_state(connection, GST_STATE_PLAYING);
+    GstElement* sent = gst_bin_get_by_name(GST_BIN(connection), "sent");
+    int buffers = 0;
+    EXPECT_TRUE(test::waitFor([&] {
+        while (GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(sent), 0)) {
+            ++buffers;
+            gst_sample_unref(sample);
+        }
+        return buffers >= 25;
+    })) << buffers;
+    gst_object_unref(sent);
 }
 
 TEST(AudioEngine, AMicrophoneThatFailsIsSaidAndReleased) {

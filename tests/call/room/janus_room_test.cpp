@@ -20,7 +20,6 @@
 #include <cstdlib>
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -258,7 +257,8 @@ TEST_F(RoomClient, AChosenCameraThatStopsIsSentFromTheDefaultAndTheRestGoesOn) {
     EXPECT_NE(teacher->sentConnection(false), camera);
     EXPECT_EQ(teacher->sentConnection(true), microphone);
     EXPECT_TRUE(test::waitFor([&] { return isBlue(middleOf(videoOf(*student, TrackSource::camera))); }, 30s));
-    EXPECT_GT(heardBy(*student), kHeard);
+    // The sound comes on a connection of its own: it may start a moment after the picture.
+    EXPECT_TRUE(test::waitFor([&] { return heardBy(*student) > kHeard; })) << heardBy(*student);
     EXPECT_EQ(teacher->sentConnection(true), microphone);
     EXPECT_EQ(problems.count(), 0);
     EXPECT_EQ(teacher->rejoins(), 0);
@@ -301,7 +301,8 @@ TEST_F(RoomClient, ACameraChosenDuringTheClassIsSentAlone) {
     EXPECT_TRUE(
         test::waitFor([&] { return isGreen(middleOf(videoOf(*student, TrackSource::camera))); }, 30s));
     EXPECT_EQ(teacher->sentConnection(true), microphone);
-    EXPECT_GT(heardBy(*student), kHeard);
+    // The sound comes on a connection of its own: it may start a moment after the picture.
+    EXPECT_TRUE(test::waitFor([&] { return heardBy(*student) > kHeard; })) << heardBy(*student);
 
     teacher->chooseDevices({QString(), QStringLiteral("gone-1"), QString()});
     EXPECT_TRUE(test::waitFor([&] { return isBlue(middleOf(videoOf(*student, TrackSource::camera))); }, 30s));

@@ -44,8 +44,15 @@ GstElement* parsedBin(const QString& description, bool ghostPads, QString* error
     return bin;
 }
 
-// A copy of `buffer` (sharing its memory) stamped by the receiving source's own clock.
+// A copy of `buffer` (sharing its memory) stamped by the receiving source's own clock, once that
+// source plays. On its way to playing a pipeline hands out its clock before its base time: sound
+// stamped then would lie hours ahead of the clock, and a connection would hold back everything
+// after it. Nothing waits for the sound before then, so it is let go.
 void pushUnstamped(GstElement* appsrc, GstBuffer* buffer) {
+    GST_OBJECT_LOCK(appsrc);
+    const bool playing = GST_STATE(appsrc) == GST_STATE_PLAYING;
+    GST_OBJECT_UNLOCK(appsrc);
+    if (!playing) return;
     GstBuffer* copy = gst_buffer_copy(buffer);
     GST_BUFFER_PTS(copy) = GST_CLOCK_TIME_NONE;
     GST_BUFFER_DTS(copy) = GST_CLOCK_TIME_NONE;
