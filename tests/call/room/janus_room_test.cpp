@@ -125,6 +125,8 @@ TEST_F(RoomClient, ReceivesTheStudentsFramesAndSendsItsOwn) {
     ASSERT_TRUE(receivesFrames(*teacher, TrackSource::camera));
     const QImage picture = videoOf(*teacher, TrackSource::camera)->frame();
     EXPECT_EQ(picture.size(), QSize(640, 480));
+    // Received with the room service starting the encryption's handshake.
+    EXPECT_TRUE(teacher->receivedAnswer(TrackSource::camera).contains(QStringLiteral("a=setup:passive")));
     // Checked by another subscriber: the student receives the teacher's camera too.
     EXPECT_TRUE(receivesFrames(*student, TrackSource::camera));
     ASSERT_EQ(teacher->remoteParticipants().size(), 1u);

@@ -322,5 +322,39 @@ TEST(RoomRules, IceServersAreBounded) {
     EXPECT_TRUE(iceServersOf(late).stunServer.isEmpty());
 }
 
+// Where the offer leaves the roles open, our answer waits for the room service's handshake.
+TEST(RoomRules, OurAnswerTakesTheDtlsServersRoleWhereTheOfferLeavesItOpen) {
+    const char* audio = "m=audio 9 UDP/TLS/RTP/SAVPF 111\r\n";
+    const char* video = "m=video 9 UDP/TLS/RTP/SAVPF 96\r\n";
+    struct Case {
+        std::string offer;
+        std::string answer;
+        std::string expected;
+    } cases[] = {
+        {std::string(audio) + "a=setup:actpass\r\n", std::string(audio) + "a=setup:active\r\na=mid:0\r\n",
+         std::string(audio) + "a=setup:passive\r\na=mid:0\r\n"},
+        // Every section, with either line ending.
+        {std::string(audio) + "a=setup:actpass\r\n" + video + "a=setup:actpass\r\n",
+         std::string(audio) + "a=setup:active\n" + video + "a=setup:active\r\n",
+         std::string(audio) + "a=setup:passive\n" + video + "a=setup:passive\r\n"},
+        // An offer that chose its role, or says nothing, is answered as webrtcbin answered it.
+        {std::string(audio) + "a=setup:passive\r\n", std::string(audio) + "a=setup:active\r\n",
+         std::string(audio) + "a=setup:active\r\n"},
+        {std::string(audio) + "a=setup:actpass\r\n" + video + "a=setup:active\r\n",
+         std::string(audio) + "a=setup:active\r\n" + video + "a=setup:passive\r\n",
+         std::string(audio) + "a=setup:active\r\n" + video + "a=setup:passive\r\n"},
+        {audio, std::string(audio) + "a=setup:active\r\n", std::string(audio) + "a=setup:active\r\n"},
+        // Only whole setup lines change.
+        {std::string(audio) + "a=setup:actpass\r\n",
+         std::string(audio) + "a=setup:activex\r\nx=a=setup:active\r\n",
+         std::string(audio) + "a=setup:activex\r\nx=a=setup:active\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(answerAsDtlsServer(QString::fromStdString(c.offer), QString::fromStdString(c.answer)),
+                  QString::fromStdString(c.expected))
+            << c.offer << " / " << c.answer;
+    }
+}
+
 }  // namespace
 }  // namespace tlv::call::room_rules

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 namespace tlv::call::room_rules {
@@ -253,6 +254,21 @@ std::optional<QSize> vp8KeyFrameSize(const unsigned char* data, std::size_t size
 bool isDecodable(const QSize& picture) {
     return picture.width() > 0 && picture.height() > 0 && picture.width() <= kLargestPictureWidth &&
            picture.height() <= kLargestPictureHeight;
+}
+
+QString answerAsDtlsServer(const QString& offer, const QString& answer) {
+    static const QRegularExpression setup(QStringLiteral("^a=setup:(\\S*)\\r?$"),
+                                          QRegularExpression::MultilineOption);
+    bool open = false;
+    for (auto it = setup.globalMatch(offer); it.hasNext();) {
+        if (it.next().captured(1) != QLatin1String("actpass")) return answer;
+        open = true;
+    }
+    if (!open) return answer;
+    QString passive = answer;
+    static const QRegularExpression active(QStringLiteral("^a=setup:active(?=\\r?$)"),
+                                           QRegularExpression::MultilineOption);
+    return passive.replace(active, QStringLiteral("a=setup:passive"));
 }
 
 }  // namespace tlv::call::room_rules

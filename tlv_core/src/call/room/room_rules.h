@@ -122,4 +122,10 @@ constexpr int kLargestPictureWidth = 3840;
 constexpr int kLargestPictureHeight = 2160;
 bool isDecodable(const QSize& picture);
 
+// Our answer to an offer that leaves the DTLS roles open (every "a=setup:actpass"), taking the
+// server's role ("a=setup:passive" for "a=setup:active"): the room service then starts the handshake
+// once its connectivity checks succeed, where ours could start before and be lost, costing a
+// second's retry. Other answers are kept as they are.
+QString answerAsDtlsServer(const QString& offer, const QString& answer);
+
 }  // namespace tlv::call::room_rules

@@ -396,16 +396,17 @@ void described(GstPromise* promise, WebRtcPeer::Link* link) {
 
 void WebRtcPeer::takeLocalDescription(bool offer, const std::optional<QString>& sdp) {
     const QString type = offer ? QStringLiteral("offer") : QStringLiteral("answer");
+    const QString text = !sdp ? QString() : offer ? *sdp : room_rules::answerAsDtlsServer(_remoteOffer, *sdp);
     GstWebRTCSessionDescription* description =
-        sdp ? descriptionFrom(offer ? GST_WEBRTC_SDP_TYPE_OFFER : GST_WEBRTC_SDP_TYPE_ANSWER, *sdp) : nullptr;
+        sdp ? descriptionFrom(offer ? GST_WEBRTC_SDP_TYPE_OFFER : GST_WEBRTC_SDP_TYPE_ANSWER, text) : nullptr;
     if (!description) {
         emit failed(QStringLiteral("no usable %1 was made").arg(type));
         return;
     }
     g_signal_emit_by_name(_webrtc, "set-local-description", description, nullptr);
     gst_webrtc_session_description_free(description);
-    if (!offer) _answer = *sdp;
-    emit localDescription(type, *sdp);
+    if (!offer) _answer = text;
+    emit localDescription(type, text);
 }
 
 void WebRtcPeer::negotiationNeeded() {
@@ -422,6 +423,7 @@ void WebRtcPeer::setRemoteDescription(const QString& type, const QString& sdp) {
     }
     g_signal_emit_by_name(_webrtc, "set-remote-description", description, nullptr);
     gst_webrtc_session_description_free(description);
+    if (offer) _remoteOffer = sdp;
     if (!offer) _answer = sdp;
     if (offer) g_signal_emit_by_name(_webrtc, "create-answer", nullptr, promiseTo(_link, &described<false>));
 }

@@ -103,6 +103,7 @@ private:
     GstElement* _webrtc = nullptr;
     FrameTrack* _track = nullptr;
     bool _sending = false;
+    QString _remoteOffer;
     QString _answer;
     std::deque<Asked> _askedStats;
 };
