@@ -312,6 +312,19 @@ TEST_F(RoomClient, ACameraChosenDuringTheClassIsSentAlone) {
     EXPECT_EQ(teacher->rejoins(), 0);
 }
 
+// The room's sound (and with it the output device) is made for sound only: a student seen but not
+// heard leaves it unmade.
+TEST_F(RoomClient, TheSoundIsMadeForTheFirstSoundReceived) {
+    auto teacher = joined(QStringLiteral("ball"), false);
+    auto student = joined(QStringLiteral("snow"), false);
+    ASSERT_FALSE(run([&](const QObject* r, RoomDone done) { student->setCameraEnabled(true, r, done); }));
+    ASSERT_TRUE(receivesFrames(*teacher, TrackSource::camera));
+    EXPECT_EQ(teacher->sound(), nullptr);
+
+    ASSERT_FALSE(run([&](const QObject* r, RoomDone done) { student->setMicrophoneEnabled(true, r, done); }));
+    EXPECT_TRUE(test::waitFor([&] { return heardBy(*teacher) > kHeard; }, 20s)) << heardBy(*teacher);
+}
+
 TEST_F(RoomClient, AStudentWhoSendsNothingIsStillThere) {
     auto teacher = joined(QStringLiteral("ball"));
     auto student = joined(QStringLiteral("snow"), false);

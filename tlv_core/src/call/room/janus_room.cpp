@@ -413,9 +413,11 @@ void JanusRoom::removeFeed(long long id) {
 void JanusRoom::subscribe(long long feed) {
     QString error;
     WebRtcPeer::Options options = peerOptions();
-    if (AudioEngine* sound = audio()) {
+    // Only a feed of sound needs the room's sound: pictures alone leave it unmade, and the output
+    // device closed.
+    if (AudioEngine* engine = _remoteFeeds[feed].kind == Kind::microphone ? audio() : nullptr) {
         options.audioOutput = AudioEngine::receivingSink();
-        options.soundArrived = [sound](WebRtcPeer* peer, GstElement* heard) { sound->play(peer, heard); };
+        options.soundArrived = [engine](WebRtcPeer* peer, GstElement* heard) { engine->play(peer, heard); };
     }
     auto peer = WebRtcPeer::receiving(options, this, &error);
     if (!peer) {
