@@ -139,6 +139,13 @@ void ScriptedDeviceWatch::playTestSound() {
     calls << QStringLiteral("test sound");
 }
 
+std::unique_ptr<call::DeviceWatch> ScriptedRoom::watchDevices() {
+    if (!offersDevices) return nullptr;
+    auto watch = std::make_unique<ScriptedDeviceWatch>(devices);
+    lastWatch = watch.get();
+    return watch;
+}
+
 std::unique_ptr<call::DeviceWatch> ScriptedRoomClient::watchDevices() {
     if (!offersDevices) return nullptr;
     ++watchesMade;

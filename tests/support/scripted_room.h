@@ -55,44 +55,6 @@ struct RoomScript {
     bool holdConnect = false;
 };
 
-// A room that answers as scripted, on the next turn of the event loop, and writes down what it was
-// asked: "connect <url> <token>", "microphone on", "camera off", "screen on <id> 15fps 1920x1080
-// 15fps 2500000bps audio:no", "disconnect".
-class ScriptedRoom : public call::Room {
-public:
-    explicit ScriptedRoom(RoomScript scripted) : script(std::move(scripted)) {}
-
-    RoomScript script;
-    QStringList calls;
-    ScriptedParticipant local;
-    std::vector<std::unique_ptr<ScriptedParticipant>> remotes;
-    bool joined = false;
-    call::IceServers iceServers;              // as the stage gave them
-    std::vector<call::ChosenDevices> chosen;  // the device choices given, in order
-
-    ScriptedParticipant& addStudent();
-    void finishConnect();
-
-    void setIceServers(const call::IceServers& servers) override { iceServers = servers; }
-    void chooseDevices(const call::ChosenDevices& devices) override { chosen.push_back(devices); }
-    void connectTo(const QString& url, const QString& token, const QObject* receiver,
-                   call::RoomDone done) override;
-    call::LocalParticipant* localParticipant() const override;
-    std::vector<call::Participant*> remoteParticipants() const override;
-    void setMicrophoneEnabled(bool on, const QObject* receiver, call::RoomDone done) override;
-    void setCameraEnabled(bool on, const QObject* receiver, call::RoomDone done) override;
-    void setScreenShareEnabled(bool on, const std::optional<call::ScreenShareSettings>& settings,
-                               const QObject* receiver, call::RoomDone done) override;
-    void disconnectFrom(const QObject* receiver, std::function<void()> done) override;
-
-private:
-    void answer(const QObject* receiver, const std::optional<QString>& error, std::function<void()> apply,
-                call::RoomDone done);
-
-    QPointer<const QObject> _connectReceiver;
-    call::RoomDone _connectDone;
-};
-
 // Devices the test plugs in and unplugs, and a microphone level it sets. It writes down what it was
 // asked: "listen <microphone id> <speaker id>" (ids empty for the default), "stop", "test sound".
 class ScriptedDeviceWatch : public call::DeviceWatch {
@@ -111,6 +73,49 @@ public:
     void stopListening() override;
     double microphoneLevel() const override { return level; }
     void playTestSound() override;
+};
+
+// A room that answers as scripted, on the next turn of the event loop, and writes down what it was
+// asked: "connect <url> <token>", "microphone on", "camera off", "screen on <id> 15fps 1920x1080
+// 15fps 2500000bps audio:no", "disconnect".
+class ScriptedRoom : public call::Room {
+public:
+    explicit ScriptedRoom(RoomScript scripted) : script(std::move(scripted)) {}
+
+    RoomScript script;
+    QStringList calls;
+    ScriptedParticipant local;
+    std::vector<std::unique_ptr<ScriptedParticipant>> remotes;
+    bool joined = false;
+    call::IceServers iceServers;              // as the stage gave them
+    std::vector<call::ChosenDevices> chosen;  // the device choices given, in order
+    // With `offersDevices`, the room checks the devices itself (a watch listing `devices`).
+    bool offersDevices = false;
+    std::vector<call::MediaDevice> devices;
+    QPointer<ScriptedDeviceWatch> lastWatch;
+
+    ScriptedParticipant& addStudent();
+    void finishConnect();
+
+    void setIceServers(const call::IceServers& servers) override { iceServers = servers; }
+    void chooseDevices(const call::ChosenDevices& choice) override { chosen.push_back(choice); }
+    std::unique_ptr<call::DeviceWatch> watchDevices() override;
+    void connectTo(const QString& url, const QString& token, const QObject* receiver,
+                   call::RoomDone done) override;
+    call::LocalParticipant* localParticipant() const override;
+    std::vector<call::Participant*> remoteParticipants() const override;
+    void setMicrophoneEnabled(bool on, const QObject* receiver, call::RoomDone done) override;
+    void setCameraEnabled(bool on, const QObject* receiver, call::RoomDone done) override;
+    void setScreenShareEnabled(bool on, const std::optional<call::ScreenShareSettings>& settings,
+                               const QObject* receiver, call::RoomDone done) override;
+    void disconnectFrom(const QObject* receiver, std::function<void()> done) override;
+
+private:
+    void answer(const QObject* receiver, const std::optional<QString>& error, std::function<void()> apply,
+                call::RoomDone done);
+
+    QPointer<const QObject> _connectReceiver;
+    call::RoomDone _connectDone;
 };
 
 class ScriptedRoomClient : public call::RoomClient {

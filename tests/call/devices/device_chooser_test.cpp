@@ -94,6 +94,29 @@ TEST_F(DeviceChooserTest, DevicesAreWatchedAndHeardOnlyWhileOnScreen) {
     EXPECT_EQ(client.watchesMade, 2);
 }
 
+// Opened from the class room, the devices are checked through the room where it offers it (its
+// own sound), else as anywhere else.
+TEST_F(DeviceChooserTest, DuringAClassTheRoomChecksTheDevices) {
+    test::ScriptedRoom room({});
+    room.offersDevices = true;
+    room.devices = {kUsbMicrophone};
+    auto* chooser = new DeviceChooser(&client, &preferences, &window, 5ms);
+    chooser->setRoom(&room);
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return chooser->watch() != nullptr; }));
+    EXPECT_EQ(chooser->watch(), room.lastWatch.data());
+    EXPECT_EQ(client.watchesMade, 0);
+    EXPECT_EQ(itemsOf(chooser->list(Kind::microphone)), QStringList({"Default", "USB microphone"}));
+    chooser->testSoundButton()->click();
+    EXPECT_EQ(room.lastWatch->calls.back(), QStringLiteral("test sound"));
+
+    window.hide();
+    room.offersDevices = false;
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return chooser->watch() != nullptr; }));
+    EXPECT_EQ(chooser->watch(), client.lastWatch.data());
+}
+
 TEST_F(DeviceChooserTest, TheChoiceIsKeptAcrossARestartOfThePage) {
     auto* chooser = show();
     ASSERT_TRUE(waitFor([&] { return chooser->watch() != nullptr; }));

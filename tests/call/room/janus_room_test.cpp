@@ -4,6 +4,7 @@
 
 #include "call/room/audio_engine.h"
 #include "call/room/device_list.h"
+#include "call/room/device_watch.h"
 #include "call/room/frame_track.h"
 #include "call/room/room_rules.h"
 #include "call/video_stage/stage_picture.h"
@@ -323,6 +324,32 @@ TEST_F(RoomClient, TheSoundIsMadeForTheFirstSoundReceived) {
 
     ASSERT_FALSE(run([&](const QObject* r, RoomDone done) { student->setMicrophoneEnabled(true, r, done); }));
     EXPECT_TRUE(test::waitFor([&] { return heardBy(*teacher) > kHeard; }, 20s)) << heardBy(*teacher);
+}
+
+// The devices checked during the class: the microphone the room sends is heard from the room's
+// sound, not opened again; the test sound plays among the room's sound; a muted microphone is heard
+// on its own.
+TEST_F(RoomClient, DevicesCheckedDuringTheClassUseTheRoomsSound) {
+    auto teacher = joined(QStringLiteral("ball"));
+    auto student = joined(QStringLiteral("snow"), false);
+    std::unique_ptr<DeviceWatch> watch = teacher->watchDevices();
+    auto* devices = dynamic_cast<RoomDevices*>(watch.get());
+    ASSERT_NE(devices, nullptr);
+    watch->listen(QString(), QString());
+    EXPECT_FALSE(devices->capturingApart());
+    EXPECT_TRUE(test::waitFor([&] { return watch->microphoneLevel() > kHeard; })) << watch->microphoneLevel();
+    ASSERT_LT(heardBy(*teacher), kHeard);
+    watch->playTestSound();
+    EXPECT_TRUE(test::waitFor([&] { return heardBy(*teacher) > kHeard; })) << heardBy(*teacher);
+
+    ASSERT_FALSE(
+        run([&](const QObject* r, RoomDone done) { teacher->setMicrophoneEnabled(false, r, done); }));
+    EXPECT_TRUE(test::waitFor([&] { return devices->capturingApart(); }));
+    EXPECT_TRUE(test::waitFor([&] { return watch->microphoneLevel() > kHeard; })) << watch->microphoneLevel();
+    ASSERT_FALSE(run([&](const QObject* r, RoomDone done) { teacher->setMicrophoneEnabled(true, r, done); }));
+    EXPECT_TRUE(test::waitFor([&] { return !devices->capturingApart(); }));
+    watch->stopListening();
+    EXPECT_FALSE(devices->capturingApart());
 }
 
 TEST_F(RoomClient, AStudentWhoSendsNothingIsStillThere) {

@@ -110,8 +110,9 @@ void DeviceChooser::onScreen(bool shown) {
         _meter->setLevel(DeviceWatch::kSilent);
         return;
     }
-    if (!_watch && _client) {
-        _watch = _client->watchDevices();
+    if (!_watch) {
+        if (_room) _watch = _room->watchDevices();
+        if (!_watch && _client) _watch = _client->watchDevices();
         if (_watch)
             connect(_watch.get(), &DeviceWatch::changed, this, [this] {
                 fill();
@@ -169,12 +170,14 @@ QWidget* deviceChoicePanel(RoomClient* client, PreferencesStore* preferences) {
     return panel;
 }
 
-void openDeviceChoice(QWidget* anyWidgetInWindow, RoomClient* client, PreferencesStore* preferences,
-                      const QObject* receiver, std::function<void(const ChosenDevices&)> chosen) {
+void openDeviceChoice(QWidget* anyWidgetInWindow, RoomClient* client, Room* room,
+                      PreferencesStore* preferences, const QObject* receiver,
+                      std::function<void(const ChosenDevices&)> chosen) {
     showModalSideSheet(
         anyWidgetInWindow, QString::fromUtf8(kDeviceChoiceTitle),
-        [client, preferences, chosen](const SideSheetControls&) {
+        [client, room = QPointer<Room>(room), preferences, chosen](const SideSheetControls&) {
             auto* chooser = new DeviceChooser(client, preferences);
+            chooser->setRoom(room);
             if (chosen) QObject::connect(chooser, &DeviceChooser::chosen, chooser, chosen);
             return chooser;
         },

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include <QPointer>
 #include <QWidget>
 
 class QPushButton;
@@ -40,6 +41,8 @@ public:
     DeviceChooser(RoomClient* client, PreferencesStore* preferences, QWidget* parent = nullptr,
                   std::chrono::milliseconds meterEvery = kMeterEvery);
     ~DeviceChooser() override;
+    // During a class: the devices are checked through `room` where it offers it (set before shown).
+    void setRoom(Room* room) { _room = room; }
 
     Dropdown* list(MediaDevice::Kind kind) const;
     LevelMeter* meter() const { return _meter; }
@@ -59,6 +62,7 @@ private:
     void listen();
 
     RoomClient* _client;
+    QPointer<Room> _room;
     PreferencesStore* _preferences;
     std::unique_ptr<DeviceWatch> _watch;
     Dropdown* _microphones;
@@ -73,10 +77,11 @@ private:
 };
 
 // The same choice in the settings page's panel, and in a side sheet opened from the class room's
-// stage (`chosen` hears each change while it is open).
+// stage (`chosen` hears each change while it is open; `room` is the class's, if joined).
 QWidget* deviceChoicePanel(RoomClient* client, PreferencesStore* preferences);
-void openDeviceChoice(QWidget* anyWidgetInWindow, RoomClient* client, PreferencesStore* preferences,
-                      const QObject* receiver, std::function<void(const ChosenDevices&)> chosen);
+void openDeviceChoice(QWidget* anyWidgetInWindow, RoomClient* client, Room* room,
+                      PreferencesStore* preferences, const QObject* receiver,
+                      std::function<void(const ChosenDevices&)> chosen);
 
 inline constexpr const char* kDeviceChoiceTitle = "Class sound and camera";
 

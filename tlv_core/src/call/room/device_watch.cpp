@@ -46,4 +46,48 @@ void MonitoredDevices::playTestSound() {
     if (_sound) _sound->playTestSound();
 }
 
+RoomDevices::RoomDevices(MediaDevices defaults, std::function<AudioEngine*()> roomSound, Room* room,
+                         QObject* parent)
+    : DeviceWatch(parent), _own(std::move(defaults)), _roomSound(std::move(roomSound)) {
+    connect(&_own, &DeviceWatch::changed, this, &DeviceWatch::changed);
+    if (room) connect(room, &Room::changed, this, &RoomDevices::follow);
+}
+
+std::vector<MediaDevice> RoomDevices::devices() const {
+    return _own.devices();
+}
+
+void RoomDevices::listen(const QString& microphoneId, const QString& speakerId) {
+    _listening = std::pair(microphoneId, speakerId);
+    _own.stopListening();
+    follow();
+}
+
+void RoomDevices::stopListening() {
+    _listening.reset();
+    _own.stopListening();
+}
+
+AudioEngine* RoomDevices::sending() const {
+    AudioEngine* sound = _roomSound ? _roomSound() : nullptr;
+    return sound && sound->microphoneOn() ? sound : nullptr;
+}
+
+// The microphone is captured apart only while asked for and not sent by the room.
+void RoomDevices::follow() {
+    const bool apart = _listening && !sending();
+    if (apart && !_own.sound()) _own.listen(_listening->first, _listening->second);
+    if (!apart && _own.sound()) _own.stopListening();
+}
+
+double RoomDevices::microphoneLevel() const {
+    if (const AudioEngine* sound = sending()) return sound->microphoneLevel();
+    return _own.microphoneLevel();
+}
+
+void RoomDevices::playTestSound() {
+    if (AudioEngine* sound = _roomSound ? _roomSound() : nullptr) return sound->playTestSound();
+    _own.playTestSound();
+}
+
 }  // namespace tlv::call

@@ -3,7 +3,9 @@
 #include "call/room/media_devices.h"
 #include "call/room/room.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace tlv::call {
 
@@ -33,6 +35,36 @@ private:
     MediaDevices _defaults;
     std::unique_ptr<DeviceList> _list;
     std::unique_ptr<AudioEngine> _sound;
+};
+
+// The same during a class. While the room sends the microphone, it is heard from the room's own
+// sound (after its processing, as the student hears it) and not opened a second time; the test
+// sound plays among the room's sound, where the echo canceller hears it and keeps it from the
+// student. A microphone the room does not send (muted) is heard on its own.
+class RoomDevices : public DeviceWatch {
+    Q_OBJECT
+
+public:
+    // `roomSound` is the room's sound (null while it has none); `room` tells when what it sends changes.
+    RoomDevices(MediaDevices defaults, std::function<AudioEngine*()> roomSound, Room* room,
+                QObject* parent = nullptr);
+
+    std::vector<MediaDevice> devices() const override;
+    void listen(const QString& microphoneId, const QString& speakerId) override;
+    void stopListening() override;
+    double microphoneLevel() const override;
+    void playTestSound() override;
+
+    // For tests: whether the microphone is captured apart from the room's sound.
+    bool capturingApart() const { return _own.sound() != nullptr; }
+
+private:
+    AudioEngine* sending() const;  // the room's sound while it sends the microphone
+    void follow();
+
+    MonitoredDevices _own;
+    std::function<AudioEngine*()> _roomSound;
+    std::optional<std::pair<QString, QString>> _listening;  // the microphone and speaker asked for
 };
 
 }  // namespace tlv::call

@@ -10,6 +10,7 @@
 #include "call/room/webrtc_peer.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QUuid>
@@ -224,6 +225,11 @@ void JanusRoom::chooseDevices(const ChosenDevices& chosen) {
         microphoneFailed(error);
     if (_audio && next.audioOutput != was.audioOutput && !_audio->moveOutput(next.audioOutput, &error))
         qWarning("room: the chosen output failed (%s)", qUtf8Printable(error));
+}
+
+std::unique_ptr<DeviceWatch> JanusRoom::watchDevices() {
+    return std::make_unique<RoomDevices>(
+        _given, [room = QPointer<JanusRoom>(this)] { return room ? room->sound() : nullptr; }, this);
 }
 
 // The camera is sent afresh from the camera now chosen; the other feeds go on.

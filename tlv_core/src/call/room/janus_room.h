@@ -66,6 +66,7 @@ public:
 
     void setIceServers(const IceServers& servers) override { _iceServers = servers; }
     void chooseDevices(const ChosenDevices& chosen) override;
+    std::unique_ptr<DeviceWatch> watchDevices() override;
     void connectTo(const QString& url, const QString& token, const QObject* receiver, RoomDone done) override;
     LocalParticipant* localParticipant() const override;
     std::vector<Participant*> remoteParticipants() const override;

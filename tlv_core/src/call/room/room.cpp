@@ -18,4 +18,8 @@ QString qualityName(ConnectionQuality quality) {
     return QStringLiteral("unknown");
 }
 
+std::unique_ptr<DeviceWatch> Room::watchDevices() {
+    return nullptr;
+}
+
 }  // namespace tlv::call

@@ -94,6 +94,8 @@ using RoomDone = std::function<void(const std::optional<QString>& error)>;
 
 // One connection to one room. Continuations run on the UI thread, and not at all once their
 // receiver is gone.
+class DeviceWatch;
+
 class Room : public QObject {
     Q_OBJECT
 
@@ -105,6 +107,9 @@ public:
     // Captures from and plays to these devices where present, else the defaults; during the class, a
     // feed whose device changes is made again on the new one, and the others go on.
     virtual void chooseDevices(const ChosenDevices& chosen) { (void)chosen; }
+    // The devices present and a check of the microphone and speaker while in this room, through the
+    // room's own sound where it has it; null when the room has none to offer (the client's is used).
+    virtual std::unique_ptr<DeviceWatch> watchDevices();
     virtual void connectTo(const QString& url, const QString& token, const QObject* receiver,
                            RoomDone done) = 0;
     // None before joining.

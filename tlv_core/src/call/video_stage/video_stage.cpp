@@ -187,7 +187,7 @@ void VideoStage::shareScreen() {
 }
 
 void VideoStage::chooseDevices() {
-    openDeviceChoice(this, &_client, platformServices().preferences, this,
+    openDeviceChoice(this, &_client, _room, platformServices().preferences, this,
                      [this](const ChosenDevices& chosen) {
                          if (_room) _room->chooseDevices(chosen);
                      });
