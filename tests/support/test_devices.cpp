@@ -5,12 +5,14 @@
 
 namespace {
 
-// A device that makes `factory` with one property set.
+// A device that makes `factory` with one or two properties set.
 struct TestDevice {
     GstDevice parent;
     gchar* factory;
     gchar* property;
     gchar* value;
+    gchar* otherProperty;
+    gchar* otherValue;
 };
 struct TestDeviceClass {
     GstDeviceClass parent;
@@ -20,6 +22,8 @@ GstElement* createTestElement(GstDevice* device, const gchar* name) {
     auto* self = reinterpret_cast<TestDevice*>(device);
     GstElement* element = gst_element_factory_make(self->factory, name);
     if (element) gst_util_set_object_arg(G_OBJECT(element), self->property, self->value);
+    if (element && self->otherProperty)
+        gst_util_set_object_arg(G_OBJECT(element), self->otherProperty, self->otherValue);
     return element;
 }
 
@@ -28,6 +32,8 @@ void finalizeTestDevice(GObject* object) {
     g_free(self->factory);
     g_free(self->property);
     g_free(self->value);
+    g_free(self->otherProperty);
+    g_free(self->otherValue);
     G_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)))->finalize(object);
 }
 
@@ -88,7 +94,8 @@ GType testProviderType() {
 namespace tlv::test {
 
 GstDevice* testDevice(const char* name, const char* classes, const char* serial, const char* factory,
-                      const char* property, const char* value) {
+                      const char* property, const char* value, const char* otherProperty,
+                      const char* otherValue) {
     GstStructure* properties =
         gst_structure_new("properties", "device.serial", G_TYPE_STRING, serial, nullptr);
     GstCaps* caps =
@@ -102,6 +109,8 @@ GstDevice* testDevice(const char* name, const char* classes, const char* serial,
     self->factory = g_strdup(factory);
     self->property = g_strdup(property);
     self->value = g_strdup(value);
+    self->otherProperty = g_strdup(otherProperty);
+    self->otherValue = g_strdup(otherValue);
     return device;
 }
 

@@ -9,9 +9,11 @@ namespace tlv::test {
 GstDeviceProvider* testProvider();
 
 // A device of `classes` ("Audio/Source", "Audio/Sink", "Video/Source") that makes `factory` with
-// `property` set to `value`, known by `serial`; plug it in with gst_device_provider_device_add.
+// `property` set to `value` (and `otherProperty` to `otherValue`), known by `serial`; plug it in with
+// gst_device_provider_device_add.
 GstDevice* testDevice(const char* name, const char* classes, const char* serial, const char* factory,
-                      const char* property, const char* value);
+                      const char* property, const char* value, const char* otherProperty = nullptr,
+                      const char* otherValue = nullptr);
 
 // Makes `element` report an error, as a device that goes away does; takes the reference.
 void unplug(GstElement* element);

@@ -313,6 +313,36 @@ TEST_F(RoomClient, ACameraChosenDuringTheClassIsSentAlone) {
     EXPECT_EQ(teacher->rejoins(), 0);
 }
 
+// Another microphone chosen during the class (a silent one the test plugs in): the same sending goes
+// on from it, and back from the default when that is chosen again; nothing else is made again.
+TEST_F(RoomClient, AMicrophoneChosenDuringTheClassIsSentOnTheSameConnection) {
+    GstDeviceProvider* provider = test::testProvider();
+    ASSERT_NE(provider, nullptr);
+    GstDevice* deskMicrophone = test::testDevice("Desk microphone", "Audio/Source", "desk-mic-3",
+                                                 "audiotestsrc", "is-live", "true", "volume", "0");
+    gst_device_provider_device_add(provider, deskMicrophone);
+    DeviceList watched;
+    ASSERT_TRUE(watched.start());
+    const auto unplug = qScopeGuard([&] {
+        gst_device_provider_device_remove(provider, deskMicrophone);
+        gst_object_unref(provider);
+    });
+    auto teacher = joined(QStringLiteral("blue"));
+    auto student = joined(QStringLiteral("snow"), false);
+    ASSERT_TRUE(test::waitFor([&] { return heardBy(*student) > kHeard; }, 20s)) << heardBy(*student);
+    const unsigned long long microphone = teacher->sentConnection(true);
+    const unsigned long long camera = teacher->sentConnection(false);
+
+    teacher->chooseDevices({QStringLiteral("desk-mic-3"), QString(), QString()});
+    EXPECT_TRUE(test::waitFor([&] { return heardBy(*student) < kHeard; })) << heardBy(*student);
+    EXPECT_TRUE(teacher->sound()->microphoneOn());
+    teacher->chooseDevices({});
+    EXPECT_TRUE(test::waitFor([&] { return heardBy(*student) > kHeard; })) << heardBy(*student);
+    EXPECT_EQ(teacher->sentConnection(true), microphone);
+    EXPECT_EQ(teacher->sentConnection(false), camera);
+    EXPECT_EQ(teacher->rejoins(), 0);
+}
+
 // The room's sound (and with it the output device) is made for sound only: a student seen but not
 // heard leaves it unmade.
 TEST_F(RoomClient, TheSoundIsMadeForTheFirstSoundReceived) {
