@@ -5,6 +5,7 @@
 #include "call/video_stage/screen_picker.h"
 #include "call/video_stage/stage_control.h"
 #include "call/video_stage/stage_picture.h"
+#include "call/video_stage/stage_pill.h"
 #include "call/video_stage/video_stage_rules.h"
 #include "call/video_stage/video_view.h"
 #include "platform/memory_stores.h"
@@ -74,6 +75,29 @@ protected:
     VideoStage* stage = nullptr;
     QStringList qualities;
 };
+
+// A pill over the video is repainted with every picture under it: it is drawn afresh only when
+// its text or size changes.
+TEST(StagePill, IsDrawnOncePerTextAndSize) {
+    QWidget window;
+    window.resize(300, 100);
+    auto* pill = new StagePill(QStringLiteral("studentPill"), &window);
+    pill->setText(QStringLiteral("Yusuf Ali · muted"));
+    pill->setGeometry(10, 10, pill->naturalWidth(), StagePill::kHeight);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i < 5; ++i) pill->repaint();
+    EXPECT_EQ(pill->drawings(), 1);
+    pill->setText(QStringLiteral("Yusuf Ali"));
+    EXPECT_LT(pill->naturalWidth(), pill->width());
+    pill->repaint();
+    pill->repaint();
+    EXPECT_EQ(pill->drawings(), 2);
+    pill->resize(pill->naturalWidth(), StagePill::kHeight);
+    pill->repaint();
+    EXPECT_EQ(pill->drawings(), 3);
+    EXPECT_EQ(pill->accessibleName(), QStringLiteral("Yusuf Ali"));
+}
 
 TEST_F(VideoStageTest, JoinsThenTurnsOnTheMicrophoneAndCamera) {
     makeStage();

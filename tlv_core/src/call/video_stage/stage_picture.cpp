@@ -1,10 +1,10 @@
 #include "call/video_stage/stage_picture.h"
 
+#include "call/video_stage/stage_pill.h"
 #include "call/video_stage/video_view.h"
 #include "style/icons.h"
 #include "style/theme.h"
 #include "widgets/icon_box.h"
-#include "widgets/surface.h"
 #include "widgets/text_block.h"
 
 #include <algorithm>
@@ -15,17 +15,9 @@
 namespace tlv::call {
 namespace {
 
-constexpr int kPillHeight = 26;
-constexpr int kPillPadding = 10;
-
-TextBlock* pillText(const QString& name) {
-    return makeText({}, {TLV::text(12, QFont::DemiBold), colors::white}, {1, Qt::AlignLeft, true}, name);
-}
-
-// The pill around a text: as wide as the text, at most `room`.
-QRect pillArea(const TextBlock* text, int room) {
-    const int width = std::min(room, text->sizeHint().width() + 2 * kPillPadding);
-    return {0, 0, std::max(0, width), kPillHeight};
+// A pill as wide as its text, at most `room`.
+QRect pillArea(const StagePill* pill, int room) {
+    return {0, 0, std::max(0, std::min(room, pill->naturalWidth())), StagePill::kHeight};
 }
 
 }  // namespace
@@ -37,8 +29,8 @@ StagePicture::StagePicture(QWidget* parent)
       _placeholder(new QWidget(this)),
       _placeholderText(makeText({}, {TLV::text(14, QFont::DemiBold), colors::onNavy}, {2, Qt::AlignHCenter},
                                 QStringLiteral("stagePlaceholder"))),
-      _studentPill(pillText(QStringLiteral("studentPill"))),
-      _qualityPill(pillText(QStringLiteral("qualityPill"))) {
+      _studentPill(new StagePill(QStringLiteral("studentPill"), this)),
+      _qualityPill(new StagePill(QStringLiteral("qualityPill"), this)) {
     setObjectName(QStringLiteral("stagePicture"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -59,13 +51,6 @@ StagePicture::StagePicture(QWidget* parent)
     column->addWidget(_placeholderText);
     column->addStretch(1);
 
-    for (TextBlock* text : {_studentPill, _qualityPill}) {
-        auto* pill = new Surface(colors::stagePill, kPillHeight / 2.0, {}, this);
-        pill->setObjectName(text->objectName() + QStringLiteral("Box"));
-        auto* row = new QVBoxLayout(pill);
-        row->setContentsMargins(kPillPadding, 0, kPillPadding, 0);
-        row->addWidget(text);
-    }
     _small->raise();
 }
 
@@ -79,7 +64,7 @@ void StagePicture::show(const stage::Views& views, const QString& placeholder, c
     _small->setVisible(views.small != nullptr);
     _studentPill->setText(studentPill);
     _qualityPill->setText(qualityPill.value_or(QString()));
-    _qualityPill->parentWidget()->setVisible(qualityPill.has_value());
+    _qualityPill->setVisible(qualityPill.has_value());
     place();
 }
 
@@ -92,7 +77,7 @@ QString StagePicture::studentPill() const {
 }
 
 QString StagePicture::qualityPill() const {
-    return _qualityPill->parentWidget()->isVisibleTo(this) ? _qualityPill->text() : QString();
+    return _qualityPill->isVisibleTo(this) ? _qualityPill->text() : QString();
 }
 
 void StagePicture::paintEvent(QPaintEvent*) {
@@ -109,18 +94,17 @@ void StagePicture::resizeEvent(QResizeEvent*) {
 
 void StagePicture::place() {
     _large->setGeometry(rect());
-    _placeholder->setGeometry(rect().adjusted(kInset, kInset + kPillHeight, -kInset, -kInset));
+    _placeholder->setGeometry(rect().adjusted(kInset, kInset + StagePill::kHeight, -kInset, -kInset));
     _small->setGeometry(width() - kInset - kSmall.width(), height() - kInset - kSmall.height(),
                         kSmall.width(), kSmall.height());
     // The two pills share the top edge; the student's may take what the teacher's leaves.
     const int room = std::max(0, width() - 2 * kInset);
-    QWidget* quality = _qualityPill->parentWidget();
     QRect right = pillArea(_qualityPill, room / 2);
     right.moveTopRight(QPoint(width() - kInset - 1, kInset));
-    quality->setGeometry(right);
-    QRect left = pillArea(_studentPill, quality->isVisibleTo(this) ? room - right.width() - 8 : room);
+    _qualityPill->setGeometry(right);
+    QRect left = pillArea(_studentPill, _qualityPill->isVisibleTo(this) ? room - right.width() - 8 : room);
     left.moveTopLeft(QPoint(kInset, kInset));
-    _studentPill->parentWidget()->setGeometry(left);
+    _studentPill->setGeometry(left);
 }
 
 }  // namespace tlv::call

@@ -12,6 +12,7 @@ class TextBlock;
 
 namespace tlv::call {
 
+class StagePill;
 class VideoView;
 
 // The stage's picture area, 4:3 on a dark ground: the large view (or, without a picture, an icon
@@ -53,8 +54,8 @@ private:
     VideoView* _small;
     QWidget* _placeholder;
     TextBlock* _placeholderText;
-    TextBlock* _studentPill;
-    TextBlock* _qualityPill;
+    StagePill* _studentPill;
+    StagePill* _qualityPill;
 };
 
 }  // namespace tlv::call
