@@ -445,7 +445,7 @@ FrameCosts framesDrawn() {
     stage.QWidget::show();
     QCoreApplication::processEvents();
     const double withPill = microsecondsPerFrame(*stage.large());
-    stage.findChild<QWidget*>(QStringLiteral("studentPillBox"))->hide();
+    stage.findChild<QWidget*>(QStringLiteral("studentPill"))->hide();
     return {microsecondsPerFrame(plain), withPill, microsecondsPerFrame(*stage.large())};
 }
 
