@@ -99,6 +99,19 @@ TEST(StagePill, IsDrawnOncePerTextAndSize) {
     EXPECT_EQ(pill->accessibleName(), QStringLiteral("Yusuf Ali"));
 }
 
+// As wide as its text, a pill shows all of it; narrower, as much as fits and an ellipsis.
+TEST(StagePill, ShowsWhatFits) {
+    StagePill pill(QStringLiteral("qualityPill"));
+    for (const QString& text : {QStringLiteral("You: unknown"), QStringLiteral("You: excellent"),
+                                QStringLiteral("يوسف علي"), QStringLiteral("Yusuf Ali · muted")}) {
+        pill.setText(text);
+        pill.resize(pill.naturalWidth(), StagePill::kHeight);
+        EXPECT_EQ(pill.shownText(), text) << text.toStdString();
+        pill.resize(pill.naturalWidth() / 2, StagePill::kHeight);
+        EXPECT_TRUE(pill.shownText().endsWith(QChar(0x2026))) << pill.shownText().toStdString();
+    }
+}
+
 TEST_F(VideoStageTest, JoinsThenTurnsOnTheMicrophoneAndCamera) {
     makeStage();
     EXPECT_EQ(room().calls, QStringList({"connect ws://127.0.0.2:8188/?room=1234 secret-token",

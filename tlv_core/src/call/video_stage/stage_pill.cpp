@@ -4,7 +4,9 @@
 #include "widgets/surface.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QtMath>
 
 namespace tlv::call {
 
@@ -23,7 +25,12 @@ void StagePill::setText(const QString& text) {
 }
 
 int StagePill::naturalWidth() const {
-    return fontMetrics().horizontalAdvance(_text) + 2 * kPadding;
+    // Whole pixels up: an advance rounded down would cut the last letter short.
+    return qCeil(QFontMetricsF(font()).horizontalAdvance(_text)) + 2 * kPadding;
+}
+
+QString StagePill::shownText() const {
+    return QFontMetricsF(font()).elidedText(_text, Qt::ElideRight, width() - 2 * kPadding);
 }
 
 void StagePill::paintEvent(QPaintEvent*) {
@@ -38,8 +45,7 @@ void StagePill::paintEvent(QPaintEvent*) {
         painter.setFont(font());
         painter.setPen(colors::white);
         const QRect area = rect().adjusted(kPadding, 0, -kPadding, 0);
-        painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft,
-                         fontMetrics().elidedText(_text, Qt::ElideRight, area.width()));
+        painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft, shownText());
         ++_drawings;
     }
     QPainter(this).drawPixmap(0, 0, _drawn);

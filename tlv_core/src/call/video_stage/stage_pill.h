@@ -23,6 +23,8 @@ public:
     const QString& text() const { return _text; }
     // As wide as the whole text with its padding.
     int naturalWidth() const;
+    // The text as it fits the pill's width now.
+    QString shownText() const;
     QSize sizeHint() const override { return {naturalWidth(), kHeight}; }
     // For tests: how many times the pill was drawn afresh.
     int drawings() const { return _drawings; }
