@@ -159,16 +159,18 @@ bool AudioEngine::build(QString* error) {
         *error = QStringLiteral("GStreamer could not start");
         return false;
     }
-    // Silence keeps the mixer, the probe and the device going while nobody speaks.
-    const QString playing = QStringLiteral(
-                                "audiotestsrc wave=silence is-live=true samplesperbuffer=%1 ! %2 ! "
-                                "audiomixer name=mixer latency=%3 ! %2 ! webrtcechoprobe name=%4 ! "
-                                "level name=played interval=%5")
-                                .arg(kRate / 50)
-                                .arg(kFormat)
-                                .arg(kMixerLatency)
-                                .arg(_probe)
-                                .arg(std::chrono::nanoseconds(kLevelEvery).count());
+    // Silence keeps the mixer, the probe and the device going while nobody speaks; the test sound is
+    // this source switched to a tone.
+    const QString playing =
+        QStringLiteral(
+            "audiotestsrc name=ground wave=silence is-live=true samplesperbuffer=%1 ! %2 ! "
+            "audiomixer name=mixer latency=%3 ! %2 ! webrtcechoprobe name=%4 ! "
+            "level name=played interval=%5")
+            .arg(kRate / 50)
+            .arg(kFormat)
+            .arg(kMixerLatency)
+            .arg(_probe)
+            .arg(std::chrono::nanoseconds(kLevelEvery).count());
     GError* gerror = nullptr;
     GstElement* pipeline = gst_parse_launch(playing.toUtf8().constData(), &gerror);
     // Without the canceller's plugin (a missing element), the room does without the engine.
@@ -438,39 +440,25 @@ void AudioEngine::play(const QObject* owner, GstElement* appsink) {
     _feeds.push_back(std::move(feed));
 }
 
+// The tone is the silence source's own, switched on and off: a source added to the mixer while the
+// pipeline was still on its way to playing (just after the output moved) could have its sound
+// refused as unlinked, and its error was taken for the output's.
 void AudioEngine::playTestSound() {
     if (_testSound) return;
-    QString error;
-    GstElement* tone = parsedBin(QStringLiteral("audiotestsrc is-live=true wave=sine freq=660 volume=0.2 "
-                                                "samplesperbuffer=%1 ! capsfilter caps=\"%2\"")
-                                     .arg(kRate / 50)
-                                     .arg(kFormat),
-                                 true, &error);
-    if (!tone) {
-        qWarning("sound: no test sound (%s)", qUtf8Printable(error));
-        return;
-    }
-    _testSound = GST_ELEMENT(gst_object_ref_sink(tone));
-    gst_bin_add(GST_BIN(_pipeline), _testSound);
-    _testSoundPad = gst_element_request_pad_simple(_mixer, "sink_%u");
-    GstPad* out = gst_element_get_static_pad(_testSound, "src");
-    gst_pad_link(out, _testSoundPad);
-    gst_object_unref(out);
-    gst_element_sync_state_with_parent(_testSound);
+    GstElement* ground = element("ground");
+    g_object_set(ground, "freq", 660.0, "volume", 0.2, nullptr);
+    gst_util_set_object_arg(G_OBJECT(ground), "wave", "sine");
+    gst_object_unref(ground);
+    _testSound = true;
     QTimer::singleShot(kTestSoundLength, this, &AudioEngine::stopTestSound);
 }
 
 void AudioEngine::stopTestSound() {
     if (!_testSound) return;
-    gst_element_set_state(_testSound, GST_STATE_NULL);
-    GstPad* out = gst_element_get_static_pad(_testSound, "src");
-    gst_pad_unlink(out, _testSoundPad);
-    gst_object_unref(out);
-    gst_element_release_request_pad(_mixer, _testSoundPad);
-    gst_object_unref(_testSoundPad);
-    _testSoundPad = nullptr;
-    gst_bin_remove(GST_BIN(_pipeline), _testSound);
-    gst_object_unref(std::exchange(_testSound, nullptr));
+    GstElement* ground = element("ground");
+    gst_util_set_object_arg(G_OBJECT(ground), "wave", "silence");
+    gst_object_unref(ground);
+    _testSound = false;
 }
 
 int AudioEngine::feedsPlaying() const {

@@ -63,7 +63,7 @@ public:
     // A short tone on the output, mixed with the rest, so that the teacher can check they hear.
     static constexpr std::chrono::milliseconds kTestSoundLength{1500};
     void playTestSound();
-    bool playingTestSound() const { return _testSound != nullptr; }
+    bool playingTestSound() const { return _testSound; }
     // The appsink a played feed ends in (a new reference), or null: where its connection's errors arise.
     GstElement* feedSink(int index) const;
 
@@ -103,8 +103,7 @@ private:
     GstElement* _mixer = nullptr;
     GstElement* _output = nullptr;      // the output device's bin
     GstElement* _microphone = nullptr;  // the capture bin, while sending
-    GstElement* _testSound = nullptr;   // while it plays
-    GstPad* _testSoundPad = nullptr;
+    bool _testSound = false;
     const QObject* _sender = nullptr;
     QString _microphoneSource;
     QString _probe;
