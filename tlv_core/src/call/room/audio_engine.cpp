@@ -120,7 +120,6 @@ AudioEngine::~AudioEngine() {
         gst_object_unref(feed->appsink);
     }
     if (_pipeline) {
-        stopTestSound();
         gst_element_set_state(_pipeline, GST_STATE_NULL);
         GstBus* bus = gst_element_get_bus(_pipeline);
         gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);

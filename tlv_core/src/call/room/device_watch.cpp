@@ -2,6 +2,7 @@
 
 #include "call/room/audio_engine.h"
 #include "call/room/device_list.h"
+#include "call/room/janus_room.h"
 
 namespace tlv::call {
 
@@ -46,9 +47,8 @@ void MonitoredDevices::playTestSound() {
     if (_sound) _sound->playTestSound();
 }
 
-RoomDevices::RoomDevices(MediaDevices defaults, std::function<AudioEngine*()> roomSound, Room* room,
-                         QObject* parent)
-    : DeviceWatch(parent), _own(std::move(defaults)), _roomSound(std::move(roomSound)) {
+RoomDevices::RoomDevices(MediaDevices defaults, JanusRoom* room, QObject* parent)
+    : DeviceWatch(parent), _own(std::move(defaults)), _room(room) {
     connect(&_own, &DeviceWatch::changed, this, &DeviceWatch::changed);
     if (room) connect(room, &Room::changed, this, &RoomDevices::follow);
 }
@@ -68,8 +68,12 @@ void RoomDevices::stopListening() {
     _own.stopListening();
 }
 
+AudioEngine* RoomDevices::roomSound() const {
+    return _room ? _room->sound() : nullptr;
+}
+
 AudioEngine* RoomDevices::sending() const {
-    AudioEngine* sound = _roomSound ? _roomSound() : nullptr;
+    AudioEngine* sound = roomSound();
     return sound && sound->microphoneOn() ? sound : nullptr;
 }
 
@@ -86,7 +90,7 @@ double RoomDevices::microphoneLevel() const {
 }
 
 void RoomDevices::playTestSound() {
-    if (AudioEngine* sound = _roomSound ? _roomSound() : nullptr) return sound->playTestSound();
+    if (AudioEngine* sound = roomSound()) return sound->playTestSound();
     _own.playTestSound();
 }
 

@@ -3,14 +3,16 @@
 #include "call/room/media_devices.h"
 #include "call/room/room.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
+
+#include <QPointer>
 
 namespace tlv::call {
 
 class AudioEngine;
 class DeviceList;
+class JanusRoom;
 
 // The devices GStreamer's device monitor finds, and a check of the chosen microphone and speaker
 // on a sound engine of its own (the microphone heard as it is, without processing).
@@ -45,9 +47,7 @@ class RoomDevices : public DeviceWatch {
     Q_OBJECT
 
 public:
-    // `roomSound` is the room's sound (null while it has none); `room` tells when what it sends changes.
-    RoomDevices(MediaDevices defaults, std::function<AudioEngine*()> roomSound, Room* room,
-                QObject* parent = nullptr);
+    RoomDevices(MediaDevices defaults, JanusRoom* room, QObject* parent = nullptr);
 
     std::vector<MediaDevice> devices() const override;
     void listen(const QString& microphoneId, const QString& speakerId) override;
@@ -59,11 +59,12 @@ public:
     bool capturingApart() const { return _own.sound() != nullptr; }
 
 private:
-    AudioEngine* sending() const;  // the room's sound while it sends the microphone
+    AudioEngine* roomSound() const;  // null while the room has none
+    AudioEngine* sending() const;    // the room's sound while it sends the microphone
     void follow();
 
     MonitoredDevices _own;
-    std::function<AudioEngine*()> _roomSound;
+    QPointer<JanusRoom> _room;
     std::optional<std::pair<QString, QString>> _listening;  // the microphone and speaker asked for
 };
 

@@ -10,7 +10,6 @@
 #include "call/room/webrtc_peer.h"
 
 #include <QDebug>
-#include <QPointer>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QUuid>
@@ -228,8 +227,7 @@ void JanusRoom::chooseDevices(const ChosenDevices& chosen) {
 }
 
 std::unique_ptr<DeviceWatch> JanusRoom::watchDevices() {
-    return std::make_unique<RoomDevices>(
-        _given, [room = QPointer<JanusRoom>(this)] { return room ? room->sound() : nullptr; }, this);
+    return std::make_unique<RoomDevices>(_given, this);
 }
 
 // The camera is sent afresh from the camera now chosen; the other feeds go on.

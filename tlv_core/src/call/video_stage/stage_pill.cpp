@@ -3,10 +3,10 @@
 #include "style/theme.h"
 #include "widgets/surface.h"
 
+#include <algorithm>
+
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QPainter>
-#include <QtMath>
 
 namespace tlv::call {
 
@@ -25,12 +25,14 @@ void StagePill::setText(const QString& text) {
 }
 
 int StagePill::naturalWidth() const {
-    // Whole pixels up: an advance rounded down would cut the last letter short.
-    return qCeil(QFontMetricsF(font()).horizontalAdvance(_text)) + 2 * kPadding;
+    return fontMetrics().horizontalAdvance(_text) + 2 * kPadding;
 }
 
 QString StagePill::shownText() const {
-    return QFontMetricsF(font()).elidedText(_text, Qt::ElideRight, width() - 2 * kPadding);
+    const int room = std::max(0, width() - 2 * kPadding);
+    // Measured as the natural width measures it, so a pill given that width never cuts its text.
+    if (fontMetrics().horizontalAdvance(_text) <= room) return _text;
+    return fontMetrics().elidedText(_text, Qt::ElideRight, room);
 }
 
 void StagePill::paintEvent(QPaintEvent*) {
